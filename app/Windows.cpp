@@ -1,0 +1,23 @@
+#include "app/Windows.h"
+
+#include "platform/Forms.h"
+#include "platform/Settings.h"
+
+// --- window headers (one include per window) ---
+// --- end of window headers ---
+
+namespace app {
+
+template <class W> static void add(const char *name)
+{
+    platform::forms().registerForm(QString::fromLatin1(name), [] { return new W(); });
+}
+
+void registerWindows()
+{
+    // The program's list of windows; the first one is shown at start.
+    // --- windows (one line per window) ---
+    // --- end of windows ---
+}
+
+} // namespace app

@@ -1,0 +1,31 @@
+#include "app/Windows.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "platform/Settings.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QApplication::setOrganizationName(QStringLiteral("Velmora"));
+    QApplication::setApplicationDisplayName(platform::appTitle());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.ico")));
+    // The program ends when no window is loaded any more, not when the last one hides.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    app::registerWindows();
+    QString error;
+    if (!platform::settings::prepareFirstRun(&error))
+        platform::msgBox(QStringLiteral("Не удалось создать базу данных: %1").arg(error),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+
+    if (!platform::forms().show(QStringLiteral("FormLoad")))
+        return 1;
+    const int rc = QApplication::exec();
+    // Whatever ended the loop, the data controls write what is still pending.
+    platform::forms().endNow();
+    return rc;
+}

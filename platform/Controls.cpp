@@ -1,0 +1,249 @@
+#include "platform/Controls.h"
+
+#include "platform/Units.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+
+namespace platform {
+
+namespace {
+
+// The caption without access-key marks: "&&" stands for "&".
+QString stripMnemonic(const QString &caption)
+{
+    QString out;
+    out.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size()) {
+            ++i;
+        }
+        out.append(caption.at(i));
+    }
+    return out;
+}
+
+} // namespace
+
+// --- Label -----------------------------------------------------------------
+
+Label::Label(QWidget *parent, const QString &name, const QString &caption, int x, int y, int w, int h)
+    : QLabel(caption, parent)
+{
+    setObjectName(name);
+    setGeometry(twipsRect(x, y, w, h));
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setAttribute(Qt::WA_NoMousePropagation);
+}
+
+void Label::setBackColour(quint32 value)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colour(value));
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+void Label::setForeColour(quint32 value)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, colour(value));
+    setPalette(pal);
+}
+
+void Label::setSingleBorder(bool on)
+{
+    m_border = on;
+    update();
+}
+
+void Label::setWrap(bool on)
+{
+    m_wrap = on;
+    update();
+}
+
+QStringList Label::layoutLines(const QString &text, const QFontMetrics &fm, int width)
+{
+    QStringList lines;
+    const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    for (const QString &para : paragraphs) {
+        QString line;
+        int lineWidth = 0;
+        qsizetype i = 0;
+        while (i < para.size()) {
+            if (para.at(i) == QLatin1Char(' ')) {
+                const int sw = fm.horizontalAdvance(QLatin1Char(' '));
+                if (lineWidth + sw > width && !line.isEmpty()) {
+                    // The blank that does not fit ends the line.
+                    lines.append(line);
+                    line.clear();
+                    lineWidth = 0;
+                } else {
+                    line.append(QLatin1Char(' '));
+                    lineWidth += sw;
+                }
+                ++i;
+                continue;
+            }
+            qsizetype end = i;
+            while (end < para.size() && para.at(end) != QLatin1Char(' '))
+                ++end;
+            QString word = para.mid(i, end - i);
+            int ww = fm.horizontalAdvance(word);
+            if (lineWidth + ww > width && !line.isEmpty()) {
+                lines.append(line);
+                line.clear();
+                lineWidth = 0;
+            }
+            // A word longer than the whole width is broken between characters.
+            while (ww > width && word.size() > 1) {
+                qsizetype fit = 1;
+                while (fit < word.size() && fm.horizontalAdvance(word.left(fit + 1)) <= width)
+                    ++fit;
+                lines.append(word.left(fit));
+                word = word.mid(fit);
+                ww = fm.horizontalAdvance(word);
+            }
+            line.append(word);
+            lineWidth += ww;
+            i = end;
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
+QStringList Label::layoutLines() const
+{
+    const QString shown = stripMnemonic(text());
+    if (!m_wrap)
+        return {shown};
+    return layoutLines(shown, fontMetrics(), contentsRect().width());
+}
+
+void Label::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    QRect area = rect();
+    if (m_border) {
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawRect(area.adjusted(0, 0, -1, -1));
+        area.adjust(2, 1, -2, -1);
+    }
+    p.setPen(palette().color(QPalette::WindowText));
+    p.setFont(font());
+    const QFontMetrics fm = fontMetrics();
+    const QStringList lines = m_wrap ? layoutLines(stripMnemonic(text()), fm, area.width())
+                                     : QStringList{stripMnemonic(text())};
+    const Qt::Alignment horizontal = alignment() & Qt::AlignHorizontal_Mask;
+    int y = area.top();
+    for (const QString &line : lines) {
+        if (y > area.bottom())
+            break;
+        const int lw = fm.horizontalAdvance(line);
+        int x = area.left();
+        if (horizontal & Qt::AlignRight)
+            x = area.right() + 1 - lw;
+        else if (horizontal & Qt::AlignHCenter)
+            x = area.left() + (area.width() - lw) / 2;
+        p.drawText(x, y + fm.ascent(), line);
+        y += fm.height();
+    }
+}
+
+// --- PictureBox ------------------------------------------------------------
+
+PictureBox::PictureBox(QWidget *parent, const QString &name, const QString &picture,
+                       int x, int y, int w, int h)
+    : QWidget(parent)
+    , m_picture(picture)
+{
+    setObjectName(name);
+    setGeometry(twipsRect(x, y, w, h));
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void PictureBox::setBackColour(quint32 value)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colour(value));
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+void PictureBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (!m_picture.isNull())
+        p.drawPixmap(0, 0, m_picture);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pressed = true;
+    event->accept();
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
+    if (click)
+        emit clicked();
+}
+
+// --- Image -----------------------------------------------------------------
+
+Image::Image(QWidget *parent, const QString &name, const QString &picture, int x, int y, int w, int h)
+    : QLabel(parent)
+{
+    setObjectName(name);
+    setGeometry(twipsRect(x, y, w, h));
+    setPixmap(QPixmap(picture));
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setAttribute(Qt::WA_NoMousePropagation);
+}
+
+// --- helpers ---------------------------------------------------------------
+
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption,
+                        int x, int y, int w, int h)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(twipsRect(x, y, w, h));
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::StrongFocus);
+    return b;
+}
+
+QLineEdit *makeTextBox(QWidget *parent, const QString &name, int x, int y, int w, int h)
+{
+    auto *t = new QLineEdit(parent);
+    t->setObjectName(name);
+    t->setGeometry(twipsRect(x, y, w, h));
+    return t;
+}
+
+void setTabOrder(std::initializer_list<QWidget *> order)
+{
+    QWidget *prev = nullptr;
+    for (QWidget *w : order) {
+        if (prev)
+            QWidget::setTabOrder(prev, w);
+        prev = w;
+    }
+}
+
+QString elementName(const QString &array, int index)
+{
+    return QStringLiteral("%1(%2)").arg(array).arg(index);
+}
+
+} // namespace platform

@@ -1,0 +1,80 @@
+#pragma once
+// The designed controls: labels, picture boxes, images, command buttons and text
+// boxes placed in twips, named by their designed names.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QWidget>
+
+namespace platform {
+
+// A label as designed: its caption laid out word by word within its width, where
+// runs of blanks take their room and so lay the text out in lines; an optional
+// access key (&) that moves the focus to its buddy; opaque or transparent back.
+// Clicks on a label are its own: they do not reach the control beneath.
+class Label : public QLabel
+{
+    Q_OBJECT
+public:
+    Label(QWidget *parent, const QString &name, const QString &caption, int x, int y, int w, int h);
+
+    void setBackColour(quint32 value);   // opaque back in that colour
+    void setForeColour(quint32 value);
+    void setSingleBorder(bool on);       // flat single-line border
+    void setWrap(bool on);               // word wrap (on by default)
+
+    // The lines the caption takes at the label's width (access-key marks removed).
+    QStringList layoutLines() const;
+    static QStringList layoutLines(const QString &text, const QFontMetrics &metrics, int width);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_wrap = true;
+    bool m_border = false;
+};
+
+// A picture box: shows its picture at its natural size from the top left corner,
+// may hold other controls, and reports a click on itself.
+class PictureBox : public QWidget
+{
+    Q_OBJECT
+public:
+    PictureBox(QWidget *parent, const QString &name, const QString &picture, int x, int y, int w, int h);
+    const QPixmap &picture() const { return m_picture; }
+    void setBackColour(quint32 value);
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QPixmap m_picture;
+    bool m_pressed = false;
+};
+
+// An image: a still picture; clicks stop at it.
+class Image : public QLabel
+{
+    Q_OBJECT
+public:
+    Image(QWidget *parent, const QString &name, const QString &picture, int x, int y, int w, int h);
+};
+
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption,
+                        int x, int y, int w, int h);
+QLineEdit *makeTextBox(QWidget *parent, const QString &name, int x, int y, int w, int h);
+
+// Gives the widgets the tab order listed, in that order.
+void setTabOrder(std::initializer_list<QWidget *> order);
+
+// A control-array element's name: "Number(7)".
+QString elementName(const QString &array, int index);
+
+} // namespace platform

@@ -1,0 +1,109 @@
+#pragma once
+// The data control: a control on a window that owns one record source (a table in
+// a database file) and feeds the text boxes bound to it field by field. Edits in
+// the boxes are pending until the current record changes or the control closes.
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QVariant>
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QToolButton;
+
+namespace platform {
+
+// Turns a stored field value into the text a box shows, and a box's text into the
+// value to store. Without a codec a field shows and stores as plain text.
+class FieldCodec
+{
+public:
+    virtual ~FieldCodec() = default;
+    virtual QString toText(const QVariant &stored) const = 0;
+    virtual QVariant toStored(const QString &text) const = 0;
+};
+
+class DataControl : public QWidget
+{
+    Q_OBJECT
+public:
+    DataControl(QWidget *parent, const QString &name, const QString &caption,
+                int x, int y, int w, int h);
+    ~DataControl() override;
+
+    void setSource(const QString &databaseFile, const QString &recordSource);
+    QString databaseFile() const { return m_database; }
+    QString recordSource() const { return m_table; }
+
+    // Binds a text box (QLineEdit, QPlainTextEdit or QTextEdit) to a field.
+    void bind(QWidget *box, const QString &field, std::shared_ptr<FieldCodec> codec = {});
+
+    // Opens the record source on its first record; a failure is reported once.
+    void open();
+    // Writes the pending edits and closes the record source.
+    void close();
+
+    bool isOpen() const { return m_open; }
+    // The database, table or a field could not be opened: nothing typed is stored.
+    bool hasFailed() const { return m_failed; }
+    QString failure() const { return m_failure; }
+
+    void moveFirst();
+    void movePrevious();
+    void moveNext();
+    void moveLast();
+
+    // The new, empty record shown past the last one (not stored until edited).
+    bool isNewRecord() const { return m_rowId < 0; }
+    qint64 currentRowId() const { return m_rowId; }
+    // The field of the current record as it was read or last written.
+    QVariant storedValue(const QString &field) const { return m_stored.value(field.toLower()); }
+    // Whether a box bound to the field was changed since the record was shown.
+    bool isFieldEdited(const QString &field) const { return m_edited.contains(field.toLower()); }
+    bool hasPendingEdits() const { return !m_edited.isEmpty(); }
+
+    // Writes the pending edits of the current record now. False when writing failed
+    // (reported); the edits then stay pending.
+    bool writePending();
+
+signals:
+    void recordShown();
+
+private:
+    struct Binding {
+        QPointer<QWidget> box;
+        QString field; // as bound
+        std::shared_ptr<FieldCodec> codec;
+    };
+
+    bool fail(const QString &message);
+    bool fetch(const QString &where, const QString &order, const QVariantList &args);
+    void showRecord();
+    void showNewRecord();
+    void onBoxChanged(int bindingIndex);
+    QString boxText(const QWidget *box) const;
+    void setBoxText(QWidget *box, const QString &text);
+    QStringList fieldNames() const; // distinct, in binding order
+    QString selectList() const;
+
+    QString m_database;
+    QString m_table;
+    QString m_connection;
+    QList<Binding> m_bindings;
+    bool m_open = false;
+    bool m_failed = false;
+    bool m_filling = false;
+    QString m_failure;
+    qint64 m_rowId = -1;
+    QHash<QString, QVariant> m_stored;  // by lower-case field name
+    QHash<QString, QString> m_pending;  // by lower-case field name: the text typed
+    QSet<QString> m_edited;
+    QLabel *m_caption = nullptr;
+};
+
+// A name or a value written into SQL as a quoted identifier: "a""b".
+QString quoteIdentifier(const QString &name);
+
+} // namespace platform

@@ -1,0 +1,46 @@
+#include "platform/Units.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <cmath>
+
+namespace platform {
+
+int twips(int t)
+{
+    return static_cast<int>(std::lround(static_cast<double>(t) / kTwipsPerPixel));
+}
+
+QRect twipsRect(int x, int y, int w, int h)
+{
+    return QRect(twips(x), twips(y), twips(w), twips(h));
+}
+
+QColor colour(quint32 value)
+{
+    if (value & 0x80000000u) {
+        const QPalette pal = QApplication::palette();
+        switch (value & 0xFFu) {
+        case 4: return pal.color(QPalette::Button);
+        case 5: return pal.color(QPalette::Base);
+        case 8: return pal.color(QPalette::Text);
+        case 10: return pal.color(QPalette::Window);
+        case 13: return pal.color(QPalette::Highlight);
+        default: return pal.color(QPalette::Window);
+        }
+    }
+    return QColor(int(value & 0xFFu), int((value >> 8) & 0xFFu), int((value >> 16) & 0xFFu));
+}
+
+QFont designFont(double points, bool bold, bool italic)
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    // fontconfig picks a sans font with Cyrillic for the missing face.
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+} // namespace platform

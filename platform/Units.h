@@ -1,0 +1,24 @@
+#pragma once
+// Designed units: positions and sizes in twips, colours as 0x00BBGGRR values
+// (or system colours with the top bit set), fonts by their designed name.
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QtGlobal>
+
+namespace platform {
+
+constexpr int kTwipsPerPixel = 15;
+
+// Twips to pixels, rounded to the nearest pixel.
+int twips(int t);
+QRect twipsRect(int x, int y, int w, int h);
+
+// 0x00BBGGRR, or a system colour when the top bit is set (index in the low byte):
+// 4 menu, 5 window background, 8 window text, 10 active border, 13 highlight.
+QColor colour(quint32 value);
+
+// The designed font: "MS Sans Serif", Cyrillic character set, at the given size in points.
+QFont designFont(double points = 8.25, bool bold = false, bool italic = false);
+
+} // namespace platform
