@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-class QPushButton;
+#include <QPushButton>
 class QTimer;
 
 namespace platform {
