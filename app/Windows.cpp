@@ -4,6 +4,7 @@
 #include "platform/Settings.h"
 
 // --- window headers (one include per window) ---
+#include "calculator/Form5.h"
 // --- end of window headers ---
 
 namespace app {
@@ -17,6 +18,7 @@ void registerWindows()
 {
     // The program's list of windows; the first one is shown at start.
     // --- windows (one line per window) ---
+    add<Form5>("Form5");
     // --- end of windows ---
 }
 
