@@ -5,6 +5,11 @@
 
 // --- window headers (one include per window) ---
 #include "calculator/Form5.h"
+#include "shell/MnuBook.h"
+#include "shell/Help2.h"
+#include "shell/Help3.h"
+#include "shell/About.h"
+#include "shell/Help.h"
 // --- end of window headers ---
 
 namespace app {
@@ -19,6 +24,11 @@ void registerWindows()
     // The program's list of windows; the first one is shown at start.
     // --- windows (one line per window) ---
     add<Form5>("Form5");
+    add<shell::MnuBook>("MnuBook");
+    add<shell::Help2>("Help2");
+    add<shell::Help3>("Help3");
+    add<shell::About>("About");
+    add<shell::Help>("Help");
     // --- end of windows ---
 }
 
