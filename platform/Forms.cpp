@@ -83,7 +83,9 @@ void Form::closeEvent(QCloseEvent *event)
 void Form::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    // The keypad's Enter comes with the keypad modifier: it is Enter all the same.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
         if (auto *focused = qobject_cast<QPushButton *>(focusWidget()); focused && focused->isEnabled()) {
             focused->click();
             return;
@@ -92,7 +94,7 @@ void Form::keyPressEvent(QKeyEvent *event)
             m_default->click();
             return;
         }
-    } else if (key == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    } else if (key == Qt::Key_Escape && modifiers == Qt::NoModifier) {
         if (m_cancel && m_cancel->isEnabled() && m_cancel->isVisible()) {
             m_cancel->click();
             return;

@@ -1,0 +1,90 @@
+#pragma once
+// A test's own view of a database file: statements and queries through a
+// connection of their own, opened and removed for each call.
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QUuid>
+#include <QVariant>
+#include <QtTest>
+
+namespace sqlitefile {
+
+// Runs the statements in one transaction. False (with a warning) when one fails.
+inline bool exec(const QString &file, const QStringList &statements)
+{
+    const QString conn = QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+        db.setDatabaseName(file);
+        ok = db.open();
+        if (ok) {
+            db.transaction();
+            QSqlQuery q(db);
+            for (const QString &s : statements) {
+                if (!q.exec(s)) {
+                    qWarning() << s << q.lastError().text();
+                    ok = false;
+                    break;
+                }
+            }
+            q.finish();
+            ok = ok ? db.commit() : (db.rollback(), false);
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(conn);
+    return ok;
+}
+
+// Every row of a query, each row as its list of values.
+inline QList<QVariantList> rows(const QString &file, const QString &sql)
+{
+    const QString conn = QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QList<QVariantList> out;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql)) {
+                while (q.next()) {
+                    QVariantList row;
+                    for (int i = 0; i < q.record().count(); ++i)
+                        row.append(q.value(i));
+                    out.append(row);
+                }
+            } else {
+                qWarning() << sql << q.lastError().text();
+            }
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(conn);
+    return out;
+}
+
+// The single value of a query (invalid when there is no row).
+inline QVariant value(const QString &file, const QString &sql)
+{
+    const auto r = rows(file, sql);
+    return r.isEmpty() || r.first().isEmpty() ? QVariant() : r.first().first();
+}
+
+inline int count(const QString &file, const QString &table)
+{
+    return value(file, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)).toInt();
+}
+
+inline QByteArray bytes(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace sqlitefile

@@ -1,0 +1,173 @@
+// Designed units and controls: twips, 0x00BBGGRR and system colours, the designed
+// font, and how a label lays its caption out in lines.
+#include "platform/Controls.h"
+#include "platform/Units.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QtTest>
+
+using namespace platform;
+
+class TestControls : public QObject
+{
+    Q_OBJECT
+
+    QFont m_font;
+
+    // A width that holds `fits` and leaves less than a blank to spare.
+    int widthFor(const QString &fits) const
+    {
+        const QFontMetrics fm(m_font);
+        return fm.horizontalAdvance(fits) + fm.horizontalAdvance(QLatin1Char(' ')) / 2;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_font = QFont(QStringLiteral("DejaVu Sans"));
+        m_font.setPixelSize(24);
+        // The half blank of slack must be worth a pixel or more.
+        QVERIFY(QFontMetrics(m_font).horizontalAdvance(QLatin1Char(' ')) >= 4);
+    }
+
+    void twipsToPixels_data()
+    {
+        QTest::addColumn<int>("twips");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("zero") << 0 << 0;
+        QTest::newRow("one pixel") << 15 << 1;
+        QTest::newRow("under half a pixel") << 7 << 0;
+        QTest::newRow("over half a pixel") << 8 << 1;
+        QTest::newRow("one inch") << 1440 << 96;
+        QTest::newRow("a designed width") << 4815 << 321;
+        QTest::newRow("rounded up") << 4823 << 322;
+        QTest::newRow("negative") << -30 << -2;
+    }
+    void twipsToPixels()
+    {
+        QFETCH(int, twips);
+        QFETCH(int, pixels);
+        QCOMPARE(platform::twips(twips), pixels);
+        QCOMPARE(twipsRect(twips, 0, 0, twips), QRect(pixels, 0, 0, pixels));
+    }
+
+    void rgbColours_data()
+    {
+        QTest::addColumn<quint32>("value");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("black") << quint32(0x00000000) << QColor(0, 0, 0);
+        QTest::newRow("red is the low byte") << quint32(0x000000FF) << QColor(255, 0, 0);
+        QTest::newRow("green") << quint32(0x0000FF00) << QColor(0, 255, 0);
+        QTest::newRow("blue is the high byte") << quint32(0x00FF0000) << QColor(0, 0, 255);
+        QTest::newRow("mixed") << quint32(0x00123456) << QColor(0x56, 0x34, 0x12);
+        QTest::newRow("designed grey") << quint32(0x00C0C0C0) << QColor(192, 192, 192);
+    }
+    void rgbColours()
+    {
+        QFETCH(quint32, value);
+        QFETCH(QColor, colour);
+        QCOMPARE(platform::colour(value), colour);
+    }
+
+    void systemColours_data()
+    {
+        QTest::addColumn<quint32>("value");
+        QTest::addColumn<int>("role");
+        QTest::newRow("4 menu") << quint32(0x80000004) << int(QPalette::Button);
+        QTest::newRow("5 window background") << quint32(0x80000005) << int(QPalette::Base);
+        QTest::newRow("8 window text") << quint32(0x80000008) << int(QPalette::Text);
+        QTest::newRow("10 active border") << quint32(0x8000000A) << int(QPalette::Window);
+        QTest::newRow("13 highlight") << quint32(0x8000000D) << int(QPalette::Highlight);
+    }
+    void systemColours()
+    {
+        QFETCH(quint32, value);
+        QFETCH(int, role);
+        // Colours that no RGB reading of the value could give.
+        QPalette pal = QApplication::palette();
+        pal.setColor(QPalette::Button, QColor(1, 2, 3));
+        pal.setColor(QPalette::Base, QColor(4, 5, 6));
+        pal.setColor(QPalette::Text, QColor(7, 8, 9));
+        pal.setColor(QPalette::Window, QColor(10, 11, 12));
+        pal.setColor(QPalette::Highlight, QColor(13, 14, 15));
+        const QPalette saved = QApplication::palette();
+        QApplication::setPalette(pal);
+        const QColor got = colour(value);
+        QApplication::setPalette(saved);
+        QCOMPARE(got, pal.color(QPalette::ColorRole(role)));
+    }
+
+    void designFont()
+    {
+        const QFont standard = platform::designFont();
+        QCOMPARE(standard.family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(standard.pointSizeF(), 8.25);
+        QVERIFY(!standard.bold());
+
+        const QFont heading = platform::designFont(13.5, true, true);
+        QCOMPARE(heading.family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(heading.pointSizeF(), 13.5);
+        QVERIFY(heading.bold());
+        QVERIFY(heading.italic());
+    }
+
+    void labelLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("fits"); // the width holds this and less than one blank more
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("fits on one line") << "ab cd" << "ab cd" << QStringList{"ab cd"};
+        QTest::newRow("empty") << "" << "ab" << QStringList{""};
+        QTest::newRow("next word goes down") << "aaa bbb" << "aaa b" << QStringList{"aaa ", "bbb"};
+        QTest::newRow("blank that does not fit ends the line") << "aaaa bb" << "aaaa" << QStringList{"aaaa", "bb"};
+        QTest::newRow("blanks fill the line, the word goes down")
+            << "aaaa   bb" << "aaaa   " << QStringList{"aaaa   ", "bb"};
+        QTest::newRow("a run of blanks pushes the word along")
+            << "aaaa      bb" << "aaaa   " << QStringList{"aaaa   ", "  bb"};
+        QTest::newRow("word longer than the width is broken")
+            << "abcdefgh" << "abc" << QStringList{"abc", "def", "gh"};
+        QTest::newRow("long word after a short one")
+            << "a bcdefgh" << "bcd" << QStringList{"a ", "bcd", "efg", "h"};
+        QTest::newRow("line breaks") << "ab\ncd\n\nef" << "abcdef" << QStringList{"ab", "cd", "", "ef"};
+    }
+    void labelLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, fits);
+        QFETCH(QStringList, lines);
+        const QFontMetrics fm(m_font);
+        const int width = widthFor(fits);
+        const QStringList got = Label::layoutLines(text, fm, width);
+        QCOMPARE(got, lines);
+        for (const QString &line : got)
+            QVERIFY2(fm.horizontalAdvance(line) <= width, qPrintable(line));
+    }
+
+    void labelShowsCaptionWithoutAccessMarks()
+    {
+        QWidget window;
+        Label label(&window, QStringLiteral("Label1"), QStringLiteral("&Name && address"), 0, 0, 6000, 600);
+        label.setFont(m_font);
+        QCOMPARE(label.layoutLines(), QStringList{QStringLiteral("Name & address")});
+        label.resize(widthFor(QStringLiteral("Name & ")), label.height());
+        QCOMPARE(label.layoutLines(), (QStringList{"Name & ", "address"}));
+        label.setWrap(false);
+        QCOMPARE(label.layoutLines(), QStringList{QStringLiteral("Name & address")});
+    }
+
+    void namesOfDesignedControls()
+    {
+        QWidget window;
+        QPushButton *b = makeButton(&window, QStringLiteral("cmdOK"), QStringLiteral("&OK"), 150, 300, 1215, 375);
+        QCOMPARE(b->objectName(), QStringLiteral("cmdOK"));
+        QCOMPARE(b->geometry(), QRect(10, 20, 81, 25));
+        QLineEdit *t = makeTextBox(&window, QStringLiteral("Text1"), 0, 0, 1500, 285);
+        QCOMPARE(t->objectName(), QStringLiteral("Text1"));
+        QCOMPARE(t->size(), QSize(100, 19));
+        QCOMPARE(elementName(QStringLiteral("Number"), 7), QStringLiteral("Number(7)"));
+    }
+};
+
+QTEST_MAIN(TestControls)
+#include "tst_controls.moc"

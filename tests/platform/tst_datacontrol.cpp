@@ -1,0 +1,459 @@
+// The data control over SQLite, on a small test window: opening on the first
+// record, moving, pending edits and when they are written, the new record past
+// the last, failures reported once, quoted names, write failures.
+#include "platform/Controls.h"
+#include "platform/DataControl.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "SqliteFile.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+
+// Where the test window's data control looks; each test sets them before loading.
+QString g_database;
+QString g_table;
+QString g_thirdField;
+int g_unloads = 0;
+
+// Text1 and Text2 share the field "name"; Text3 shows the third field.
+class BookWindow : public Form
+{
+public:
+    BookWindow()
+        : Form(QStringLiteral("Book"))
+    {
+        setClientTwips(6000, 3000);
+        Text1 = makeTextBox(this, QStringLiteral("Text1"), 120, 120, 3000, 300);
+        Text2 = makeTextBox(this, QStringLiteral("Text2"), 120, 540, 3000, 300);
+        Text3 = makeTextBox(this, QStringLiteral("Text3"), 120, 960, 3000, 300);
+        Data1 = new DataControl(this, QStringLiteral("Data1"), QStringLiteral("Data1"), 120, 1500, 4000, 330);
+        Data1->setSource(g_database, g_table);
+        Data1->bind(Text1, QStringLiteral("name"));
+        Data1->bind(Text2, QStringLiteral("name"));
+        Data1->bind(Text3, g_thirdField);
+        addDataControl(Data1);
+    }
+    QLineEdit *Text1;
+    QLineEdit *Text2;
+    QLineEdit *Text3;
+    DataControl *Data1;
+
+protected:
+    void Form_Unload() override { ++g_unloads; }
+};
+
+BookWindow *book()
+{
+    return forms().get<BookWindow>(QStringLiteral("Book"));
+}
+
+// Replaces a box's text the way a user does: select all, type.
+void typeInto(QLineEdit *box, const QString &text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+void click(BookWindow *w, const QString &button)
+{
+    auto *b = w->Data1->findChild<QToolButton *>(button);
+    QVERIFY2(b, qPrintable(button));
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+QStringList texts(BookWindow *w)
+{
+    return {w->Text1->text(), w->Text2->text(), w->Text3->text()};
+}
+
+} // namespace
+
+class TestDataControl : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    int m_ends = 0;
+
+    QString nameOf(qint64 rowid) const
+    {
+        return sqlitefile::value(g_database, QStringLiteral("SELECT name FROM address WHERE rowid = %1").arg(rowid))
+            .toString();
+    }
+    int addressCount() const { return sqlitefile::count(g_database, QStringLiteral("address")); }
+    int messages() const { return int(dialogs_test::msgBoxCalls().size()); }
+
+private slots:
+    void initTestCase()
+    {
+        dialogs_test::enable();
+        forms().registerForm(QStringLiteral("Book"), [] { return new BookWindow(); });
+        forms().setEndHandler([this] { ++m_ends; });
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        g_database = m_dir->filePath(QStringLiteral("book.db"));
+        g_table = QStringLiteral("address");
+        g_thirdField = QStringLiteral("e-mail");
+        g_unloads = 0;
+        m_ends = 0;
+        // Stored out of rowid order: the first record is rowid 3.
+        QVERIFY(sqlitefile::exec(g_database, {
+            QStringLiteral("CREATE TABLE address (name TEXT, \"e-mail\" TEXT, note TEXT)"),
+            QStringLiteral("INSERT INTO address (rowid, name, \"e-mail\", note) VALUES (7, 'Cy', 'c@x', 'n7')"),
+            QStringLiteral("INSERT INTO address (rowid, name, \"e-mail\", note) VALUES (3, 'Ann', 'a@x', 'n3')"),
+            QStringLiteral("INSERT INTO address (rowid, name, \"e-mail\", note) VALUES (5, NULL, 'b@x', 'n5')"),
+            QStringLiteral("CREATE TABLE x (a TEXT)"),
+        }));
+        forms().resetForTests();
+        dialogs_test::reset();
+    }
+
+    void cleanup()
+    {
+        forms().resetForTests();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_dir.reset();
+    }
+
+    void opensOnFirstRecord()
+    {
+        BookWindow *w = book();
+        QVERIFY(w->Data1->isOpen());
+        QCOMPARE(w->Data1->currentRowId(), 3);
+        QCOMPARE(texts(w), (QStringList{"Ann", "Ann", "a@x"}));
+        QVERIFY(!w->Data1->hasPendingEdits());
+        QCOMPARE(messages(), 0);
+    }
+
+    void navigation_data()
+    {
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<qint64>("rowid"); // -1: the new record
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("next") << QStringList{"Next"} << qint64(5) << QStringList{"", "", "b@x"};
+        QTest::newRow("next, next") << QStringList{"Next", "Next"} << qint64(7) << QStringList{"Cy", "Cy", "c@x"};
+        QTest::newRow("last") << QStringList{"Last"} << qint64(7) << QStringList{"Cy", "Cy", "c@x"};
+        QTest::newRow("last, previous") << QStringList{"Last", "Previous"} << qint64(5) << QStringList{"", "", "b@x"};
+        QTest::newRow("last, first") << QStringList{"Last", "First"} << qint64(3) << QStringList{"Ann", "Ann", "a@x"};
+        QTest::newRow("before the first stays") << QStringList{"Previous"} << qint64(3)
+                                                << QStringList{"Ann", "Ann", "a@x"};
+        QTest::newRow("past the last") << QStringList{"Last", "Next"} << qint64(-1) << QStringList{"", "", ""};
+        QTest::newRow("past the last twice") << QStringList{"Last", "Next", "Next"} << qint64(-1)
+                                             << QStringList{"", "", ""};
+        QTest::newRow("back from the new record") << QStringList{"Last", "Next", "Previous"} << qint64(7)
+                                                  << QStringList{"Cy", "Cy", "c@x"};
+        QTest::newRow("new record, last") << QStringList{"Last", "Next", "Last"} << qint64(7)
+                                          << QStringList{"Cy", "Cy", "c@x"};
+    }
+    void navigation()
+    {
+        QFETCH(QStringList, buttons);
+        QFETCH(qint64, rowid);
+        QFETCH(QStringList, shown);
+        BookWindow *w = book();
+        for (const QString &b : buttons)
+            click(w, b);
+        QCOMPARE(w->Data1->currentRowId(), rowid);
+        QCOMPARE(w->Data1->isNewRecord(), rowid < 0);
+        QCOMPARE(texts(w), shown);
+        QVERIFY(!w->Data1->hasPendingEdits());
+
+        // Moving alone stores nothing, not even the new record.
+        QVERIFY(forms().unload(QStringLiteral("Book")));
+        QCOMPARE(addressCount(), 3);
+        QCOMPARE(messages(), 0);
+    }
+
+    void pendingEditWrittenWhenRecordChanges_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("typed, next") << "Text1" << true << "Next" << "name";
+        QTest::newRow("by code, next") << "Text1" << false << "Next" << "name";
+        QTest::newRow("typed, previous (stays)") << "Text1" << true << "Previous" << "name";
+        QTest::newRow("by code, first (same record)") << "Text1" << false << "First" << "name";
+        QTest::newRow("typed in the shared box, last") << "Text2" << true << "Last" << "name";
+        QTest::newRow("typed, field e-mail") << "Text3" << true << "Next" << "e-mail";
+        QTest::newRow("by code, field e-mail") << "Text3" << false << "Last" << "e-mail";
+    }
+    void pendingEditWrittenWhenRecordChanges()
+    {
+        QFETCH(QString, box);
+        QFETCH(bool, typed);
+        QFETCH(QString, move);
+        QFETCH(QString, column);
+        BookWindow *w = book();
+        auto *edit = w->findChild<QLineEdit *>(box);
+        const QString select = QStringLiteral("SELECT \"%1\" FROM address WHERE rowid = 3").arg(column);
+        const QString before = sqlitefile::value(g_database, select).toString();
+
+        if (typed)
+            typeInto(edit, QStringLiteral("Bea"));
+        else
+            edit->setText(QStringLiteral("Bea"));
+
+        // Pending: nothing written yet.
+        QVERIFY(w->Data1->hasPendingEdits());
+        QVERIFY(w->Data1->isFieldEdited(column));
+        QCOMPARE(sqlitefile::value(g_database, select).toString(), before);
+
+        click(w, move);
+
+        QCOMPARE(sqlitefile::value(g_database, select).toString(), QStringLiteral("Bea"));
+        QVERIFY(!w->Data1->hasPendingEdits());
+        // Only the edited field is written.
+        QCOMPARE(sqlitefile::value(g_database, QStringLiteral("SELECT note FROM address WHERE rowid = 3")).toString(),
+                 QStringLiteral("n3"));
+        if (column == QLatin1String("name"))
+            QCOMPARE(sqlitefile::value(g_database, QStringLiteral("SELECT \"e-mail\" FROM address WHERE rowid = 3"))
+                         .toString(), QStringLiteral("a@x"));
+        else
+            QCOMPARE(nameOf(3), QStringLiteral("Ann"));
+        QCOMPARE(addressCount(), 3);
+
+        // Coming back shows the written value.
+        click(w, QStringLiteral("First"));
+        QCOMPARE(edit->text(), QStringLiteral("Bea"));
+        QCOMPARE(messages(), 0);
+    }
+
+    void sharedFieldShowsAndTakesEditsFromEitherBox()
+    {
+        BookWindow *w = book();
+        QCOMPARE(w->Text2->text(), w->Text1->text());
+        typeInto(w->Text1, QStringLiteral("One"));
+        typeInto(w->Text2, QStringLiteral("Two"));
+        click(w, QStringLiteral("Next"));
+        QCOMPARE(nameOf(3), QStringLiteral("Two")); // the last edit of the field
+        click(w, QStringLiteral("Previous"));
+        QCOMPARE(texts(w), (QStringList{"Two", "Two", "a@x"}));
+    }
+
+    void pendingEditWrittenAtClose_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("unloads");
+        QTest::newRow("unload by code") << "code" << 1;
+        QTest::newRow("title-bar close") << "title bar" << 1;
+        QTest::newRow("immediate end") << "end now" << 0;
+    }
+    void pendingEditWrittenAtClose()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, unloads);
+        QVERIFY(forms().show(QStringLiteral("Book")));
+        BookWindow *w = book();
+        click(w, QStringLiteral("Next"));
+        typeInto(w->Text1, QStringLiteral("Zed"));
+        typeInto(w->Text3, QStringLiteral("z@x"));
+
+        if (how == QLatin1String("code"))
+            QVERIFY(forms().unload(QStringLiteral("Book")));
+        else if (how == QLatin1String("title bar"))
+            w->close();
+        else
+            forms().endNow();
+
+        QCOMPARE(g_unloads, unloads);
+        QCOMPARE(m_ends, 1);
+        QCOMPARE(sqlitefile::rows(g_database, QStringLiteral("SELECT name, \"e-mail\" FROM address WHERE rowid = 5")),
+                 (QList<QVariantList>{{QStringLiteral("Zed"), QStringLiteral("z@x")}}));
+        QCOMPARE(nameOf(3), QStringLiteral("Ann"));
+        QCOMPARE(addressCount(), 3);
+        QCOMPARE(messages(), 0);
+    }
+
+    void newRecordIsStoredOnceEdited()
+    {
+        BookWindow *w = book();
+        click(w, QStringLiteral("Last"));
+        click(w, QStringLiteral("Next"));
+        QVERIFY(w->Data1->isNewRecord());
+        typeInto(w->Text1, QStringLiteral("Eve"));
+        QCOMPARE(addressCount(), 3);
+
+        click(w, QStringLiteral("Previous"));
+        QCOMPARE(addressCount(), 4);
+        QCOMPARE(texts(w), (QStringList{"Cy", "Cy", "c@x"}));
+        QCOMPARE(nameOf(8), QStringLiteral("Eve"));
+        QVERIFY(sqlitefile::value(g_database, QStringLiteral("SELECT \"e-mail\" FROM address WHERE rowid = 8")).isNull());
+
+        click(w, QStringLiteral("Last"));
+        QCOMPARE(w->Data1->currentRowId(), 8);
+        QCOMPARE(w->Text1->text(), QStringLiteral("Eve"));
+        click(w, QStringLiteral("Next"));
+        QVERIFY(w->Data1->isNewRecord());
+        QCOMPARE(texts(w), (QStringList{"", "", ""}));
+
+        // Written once, then edited again before moving: still one new row.
+        typeInto(w->Text1, QStringLiteral("Fay"));
+        QVERIFY(w->Data1->writePending());
+        QCOMPARE(addressCount(), 5);
+        QCOMPARE(w->Data1->currentRowId(), 9);
+        w->Text3->setText(QStringLiteral("f@x"));
+        QVERIFY(forms().unload(QStringLiteral("Book")));
+        QCOMPARE(addressCount(), 5);
+        QCOMPARE(sqlitefile::rows(g_database, QStringLiteral("SELECT name, \"e-mail\" FROM address WHERE rowid = 9")),
+                 (QList<QVariantList>{{QStringLiteral("Fay"), QStringLiteral("f@x")}}));
+        QCOMPARE(messages(), 0);
+    }
+
+    void emptyTableIsTheNewRecord_data()
+    {
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("nothing typed") << QStringList{} << QString() << 0;
+        QTest::newRow("moves, nothing typed") << QStringList{"Next", "Previous", "First", "Last"} << QString() << 0;
+        QTest::newRow("typed") << QStringList{} << "Gus" << 1;
+        QTest::newRow("moves, then typed") << QStringList{"Last", "Previous", "Next"} << "Gus" << 1;
+    }
+    void emptyTableIsTheNewRecord()
+    {
+        QFETCH(QStringList, buttons);
+        QFETCH(QString, typed);
+        QFETCH(int, stored);
+        QVERIFY(sqlitefile::exec(g_database, {QStringLiteral("DELETE FROM address")}));
+        BookWindow *w = book();
+        QVERIFY(w->Data1->isOpen());
+        QVERIFY(w->Data1->isNewRecord());
+        QCOMPARE(texts(w), (QStringList{"", "", ""}));
+        for (const QString &b : buttons)
+            click(w, b);
+        QVERIFY(w->Data1->isNewRecord());
+        if (!typed.isEmpty())
+            typeInto(w->Text1, typed);
+
+        QVERIFY(forms().unload(QStringLiteral("Book")));
+        QCOMPARE(addressCount(), stored);
+        if (stored)
+            QCOMPARE(sqlitefile::value(g_database, QStringLiteral("SELECT name FROM address")).toString(), typed);
+        QCOMPARE(messages(), 0);
+    }
+
+    void openFailureReportedOnce_data()
+    {
+        QTest::addColumn<QString>("database"); // file name in the test folder
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("named"); // what the message names
+        QTest::newRow("missing database") << "missing.db" << "address" << "e-mail" << "missing.db";
+        QTest::newRow("missing folder") << "nowhere/book.db" << "address" << "e-mail" << "nowhere/book.db";
+        QTest::newRow("not a database") << "notes.txt" << "address" << "e-mail" << "notes.txt";
+        QTest::newRow("missing table") << "book.db" << "people" << "e-mail" << "people";
+        QTest::newRow("record source with SQL in it")
+            << "book.db" << "address\"; DROP TABLE x; --" << "e-mail" << "address\"; DROP TABLE x; --";
+        QTest::newRow("missing field") << "book.db" << "address" << "phone" << "phone";
+        QTest::newRow("field with SQL in it") << "book.db" << "address" << "name\" FROM x; --" << "name\" FROM x; --";
+    }
+    void openFailureReportedOnce()
+    {
+        QFETCH(QString, database);
+        QFETCH(QString, table);
+        QFETCH(QString, field);
+        QFETCH(QString, named);
+        const QByteArray notes("just some notes\n");
+        {
+            QFile f(m_dir->filePath(QStringLiteral("notes.txt")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(notes);
+        }
+        const QByteArray bookBefore = sqlitefile::bytes(g_database);
+        g_database = m_dir->filePath(database);
+        g_table = table;
+        g_thirdField = field;
+        const bool existed = QFile::exists(g_database);
+
+        BookWindow *w = book();
+        QVERIFY(w);
+        QVERIFY(w->Data1->hasFailed());
+        QVERIFY(!w->Data1->isOpen());
+        QCOMPARE(messages(), 1);
+        const auto call = dialogs_test::msgBoxCalls().first();
+        QVERIFY2(call.text.contains(named), qPrintable(call.text));
+        QCOMPARE(call.buttons, MsgButtons::OK);
+        QCOMPARE(texts(w), (QStringList{"", "", ""}));
+
+        // The window works on; nothing typed is stored and nothing is reported again.
+        typeInto(w->Text1, QStringLiteral("Ivy"));
+        for (const char *b : {"Next", "Last", "Previous", "First"})
+            click(w, QString::fromLatin1(b));
+        QCOMPARE(w->Text1->text(), QStringLiteral("Ivy"));
+        QVERIFY(forms().unload(QStringLiteral("Book")));
+        QCOMPARE(messages(), 1);
+
+        QCOMPARE(QFile::exists(g_database), existed); // never created
+        QCOMPARE(sqlitefile::bytes(m_dir->filePath(QStringLiteral("notes.txt"))), notes);
+        QCOMPARE(sqlitefile::bytes(m_dir->filePath(QStringLiteral("book.db"))), bookBefore);
+        QCOMPARE(sqlitefile::count(m_dir->filePath(QStringLiteral("book.db")), QStringLiteral("x")), 0);
+        QCOMPARE(sqlitefile::value(m_dir->filePath(QStringLiteral("book.db")),
+                                   QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'x'")).toInt(), 1);
+    }
+
+    void writeFailureKeepsEditsAndReports_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("refused by the database") << "trigger";
+        QTest::newRow("read-only file") << "read-only";
+    }
+    void writeFailureKeepsEditsAndReports()
+    {
+        QFETCH(QString, cause);
+        if (cause == QLatin1String("trigger")) {
+            QVERIFY(sqlitefile::exec(g_database, {QStringLiteral(
+                "CREATE TRIGGER refuse BEFORE UPDATE ON address BEGIN SELECT RAISE(ABORT, 'refused'); END")}));
+        } else {
+            if (::geteuid() == 0)
+                QSKIP("root writes to read-only files");
+            QVERIFY(QFile::setPermissions(g_database, QFile::ReadOwner));
+        }
+        BookWindow *w = book();
+        QVERIFY(w->Data1->isOpen());
+        typeInto(w->Text1, QStringLiteral("Hal"));
+
+        click(w, QStringLiteral("Next"));
+
+        QCOMPARE(messages(), 1);
+        const auto call = dialogs_test::msgBoxCalls().first();
+        QVERIFY2(call.text.contains(QStringLiteral("address")), qPrintable(call.text));
+        // The control stays on the record with the edit still pending.
+        QCOMPARE(w->Data1->currentRowId(), 3);
+        QCOMPARE(w->Text1->text(), QStringLiteral("Hal"));
+        QVERIFY(w->Data1->hasPendingEdits());
+        QCOMPARE(nameOf(3), QStringLiteral("Ann"));
+
+        if (cause == QLatin1String("trigger")) {
+            // Once the database takes writes again, the same edit is written.
+            QVERIFY(sqlitefile::exec(g_database, {QStringLiteral("DROP TRIGGER refuse")}));
+            click(w, QStringLiteral("Next"));
+            QCOMPARE(nameOf(3), QStringLiteral("Hal"));
+            QCOMPARE(w->Data1->currentRowId(), 5);
+            QCOMPARE(messages(), 1);
+        } else {
+            // Closing tries again and says so again: never a silent loss.
+            QVERIFY(forms().unload(QStringLiteral("Book")));
+            QCOMPARE(messages(), 2);
+            QCOMPARE(nameOf(3), QStringLiteral("Ann"));
+        }
+    }
+};
+
+QTEST_MAIN(TestDataControl)
+#include "tst_datacontrol.moc"

@@ -1,0 +1,223 @@
+// Message and input boxes, through the test hooks and as real modal boxes
+// answered from the keyboard; the settable clock and the counted beep.
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace platform;
+
+Q_DECLARE_METATYPE(platform::MsgButtons)
+Q_DECLARE_METATYPE(platform::MsgIcon)
+Q_DECLARE_METATYPE(platform::MsgResult)
+
+namespace {
+
+// Runs `answer` on the modal box once it is up.
+template <class Box, class F> void whenBoxShows(F answer)
+{
+    auto *poll = new QTimer(qApp);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        if (auto *box = qobject_cast<Box *>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            answer(box);
+        }
+    });
+    poll->start();
+}
+
+} // namespace
+
+class TestDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        dialogs_test::enable();
+        dialogs_test::reset();
+    }
+    void cleanup() { dialogs_test::enable(); }
+
+    void recordsWhatWasAsked()
+    {
+        msgBox(QStringLiteral("Введен не правельный пароль!"), MsgButtons::OK, MsgIcon::None,
+               QStringLiteral("Внимание !!!"));
+        msgBox(QStringLiteral("Save?"), MsgButtons::YesNoCancel, MsgIcon::Question, QString(), 2);
+        msgBox(QStringLiteral("Plain"));
+
+        const auto &calls = dialogs_test::msgBoxCalls();
+        QCOMPARE(calls.size(), 3);
+        QCOMPARE(calls[0].text, QStringLiteral("Введен не правельный пароль!"));
+        QCOMPARE(calls[0].title, QStringLiteral("Внимание !!!"));
+        QCOMPARE(calls[0].buttons, MsgButtons::OK);
+        QCOMPARE(calls[0].icon, MsgIcon::None);
+        QCOMPARE(calls[1].title, QStringLiteral("Velmora"));
+        QCOMPARE(calls[1].buttons, MsgButtons::YesNoCancel);
+        QCOMPARE(calls[1].icon, MsgIcon::Question);
+        QCOMPARE(calls[1].defaultButton, 2);
+        QCOMPARE(calls[2].title, QStringLiteral("Velmora"));
+        QCOMPARE(calls[2].defaultButton, 0);
+        QCOMPARE(appTitle(), QStringLiteral("Velmora"));
+    }
+
+    void queuedAnswersInOrder()
+    {
+        dialogs_test::queueMsgBox(MsgResult::No);
+        dialogs_test::queueMsgBox(MsgResult::Cancel);
+        QCOMPARE(msgBox(QStringLiteral("1"), MsgButtons::YesNoCancel), MsgResult::No);
+        QCOMPARE(msgBox(QStringLiteral("2"), MsgButtons::YesNoCancel), MsgResult::Cancel);
+        // Unanswered: the default button.
+        QCOMPARE(msgBox(QStringLiteral("3"), MsgButtons::YesNoCancel, MsgIcon::None, QString(), 1), MsgResult::No);
+        QCOMPARE(msgBox(QStringLiteral("4"), MsgButtons::OKCancel), MsgResult::OK);
+        QCOMPARE(dialogs_test::msgBoxCalls().size(), 4);
+    }
+
+    void inputBoxAnswers()
+    {
+        dialogs_test::queueInput(QStringLiteral("typed"));
+        dialogs_test::queueInput(std::nullopt);
+        QCOMPARE(inputBox(QStringLiteral("Name?"), QStringLiteral("Find"), QStringLiteral("old")),
+                 QStringLiteral("typed"));
+        QCOMPARE(inputBox(QStringLiteral("Name?"), QString(), QStringLiteral("old")), QString());
+        QCOMPARE(inputBox(QStringLiteral("Unanswered")), QString()); // Cancel
+
+        const auto &calls = dialogs_test::inputBoxCalls();
+        QCOMPARE(calls.size(), 3);
+        QCOMPARE(calls[0].prompt, QStringLiteral("Name?"));
+        QCOMPARE(calls[0].title, QStringLiteral("Find"));
+        QCOMPARE(calls[0].defaultText, QStringLiteral("old"));
+        QCOMPARE(calls[1].title, QStringLiteral("Velmora"));
+        QVERIFY(dialogs_test::msgBoxCalls().isEmpty());
+    }
+
+    void realMessageBox_data()
+    {
+        QTest::addColumn<MsgButtons>("buttons");
+        QTest::addColumn<int>("defaultButton");
+        QTest::addColumn<MsgIcon>("icon");
+        QTest::addColumn<int>("shownDefault"); // QMessageBox::StandardButton
+        QTest::addColumn<int>("key");
+        QTest::addColumn<MsgResult>("answer");
+        QTest::newRow("OK, Esc") << MsgButtons::OK << 0 << MsgIcon::None << int(QMessageBox::Ok)
+                                 << int(Qt::Key_Escape) << MsgResult::OK;
+        QTest::newRow("OK/Cancel, Esc") << MsgButtons::OKCancel << 0 << MsgIcon::Exclamation << int(QMessageBox::Ok)
+                                        << int(Qt::Key_Escape) << MsgResult::Cancel;
+        QTest::newRow("Yes/No/Cancel, Esc") << MsgButtons::YesNoCancel << 0 << MsgIcon::Question
+                                            << int(QMessageBox::Yes) << int(Qt::Key_Escape) << MsgResult::Cancel;
+        QTest::newRow("Yes/No/Cancel, Enter on the second") << MsgButtons::YesNoCancel << 1 << MsgIcon::Question
+                                                            << int(QMessageBox::No) << int(Qt::Key_Return)
+                                                            << MsgResult::No;
+        QTest::newRow("Yes/No/Cancel, Enter on the third") << MsgButtons::YesNoCancel << 2 << MsgIcon::None
+                                                           << int(QMessageBox::Cancel) << int(Qt::Key_Return)
+                                                           << MsgResult::Cancel;
+        QTest::newRow("Yes/No, Esc") << MsgButtons::YesNo << 0 << MsgIcon::Critical << int(QMessageBox::Yes)
+                                     << int(Qt::Key_Escape) << MsgResult::No;
+        QTest::newRow("Retry/Cancel, Enter") << MsgButtons::RetryCancel << 0 << MsgIcon::Information
+                                             << int(QMessageBox::Retry) << int(Qt::Key_Return) << MsgResult::Retry;
+    }
+    void realMessageBox()
+    {
+        QFETCH(MsgButtons, buttons);
+        QFETCH(int, defaultButton);
+        QFETCH(MsgIcon, icon);
+        QFETCH(int, shownDefault);
+        QFETCH(int, key);
+        QFETCH(MsgResult, answer);
+        dialogs_test::disable();
+
+        QString title, text;
+        QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+        int buttonCount = 0;
+        int defaultShown = QMessageBox::NoButton;
+        whenBoxShows<QMessageBox>([&](QMessageBox *box) {
+            title = box->windowTitle();
+            text = box->text();
+            shownIcon = box->icon();
+            buttonCount = int(box->buttons().size());
+            defaultShown = box->defaultButton() ? int(box->standardButton(box->defaultButton()))
+                                                : int(QMessageBox::NoButton);
+            QTest::keyClick(box, Qt::Key(key));
+        });
+        QCOMPARE(msgBox(QStringLiteral("Sure?"), buttons, icon, QString(), defaultButton), answer);
+
+        QCOMPARE(title, QStringLiteral("Velmora"));
+        QCOMPARE(text, QStringLiteral("Sure?"));
+        const QMap<MsgIcon, QMessageBox::Icon> icons{{MsgIcon::None, QMessageBox::NoIcon},
+                                                     {MsgIcon::Critical, QMessageBox::Critical},
+                                                     {MsgIcon::Question, QMessageBox::Question},
+                                                     {MsgIcon::Exclamation, QMessageBox::Warning},
+                                                     {MsgIcon::Information, QMessageBox::Information}};
+        QCOMPARE(shownIcon, icons.value(icon));
+        const QMap<MsgButtons, int> counts{{MsgButtons::OK, 1}, {MsgButtons::OKCancel, 2},
+                                           {MsgButtons::YesNoCancel, 3}, {MsgButtons::YesNo, 2},
+                                           {MsgButtons::RetryCancel, 2}};
+        QCOMPARE(buttonCount, counts.value(buttons));
+        QCOMPARE(defaultShown, shownDefault);
+    }
+
+    void realInputBox_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("OK with the default text") << QString() << int(Qt::Key_Return) << "old";
+        QTest::newRow("OK with typed text") << "new" << int(Qt::Key_Return) << "new";
+        QTest::newRow("Esc") << "new" << int(Qt::Key_Escape) << QString();
+    }
+    void realInputBox()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(QString, answer);
+        dialogs_test::disable();
+
+        QString title, prompt;
+        whenBoxShows<QInputDialog>([&](QInputDialog *box) {
+            title = box->windowTitle();
+            prompt = box->labelText();
+            auto *edit = box->findChild<QLineEdit *>();
+            if (!typed.isEmpty()) {
+                edit->selectAll();
+                QTest::keyClicks(edit, typed);
+            }
+            QTest::keyClick(edit, Qt::Key(key));
+        });
+        QCOMPARE(inputBox(QStringLiteral("Name?"), QString(), QStringLiteral("old")), answer);
+        QCOMPARE(title, QStringLiteral("Velmora"));
+        QCOMPARE(prompt, QStringLiteral("Name?"));
+    }
+
+    void clockCanBePinned()
+    {
+        const QDateTime moment(QDate(2024, 3, 9), QTime(13, 37, 21));
+        clock_test::set(moment);
+        QCOMPARE(now(), moment);
+        QCOMPARE(now(), moment); // it does not run on by itself
+        clock_test::reset();
+        QVERIFY(qAbs(now().secsTo(QDateTime::currentDateTime())) < 60);
+    }
+
+    void beepsAreCounted()
+    {
+        clock_test::countBeeps(true);
+        clock_test::resetBeeps();
+        beep();
+        beep();
+        QCOMPARE(clock_test::beepCount(), 2);
+        clock_test::resetBeeps();
+        QCOMPARE(clock_test::beepCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"
