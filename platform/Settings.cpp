@@ -115,10 +115,8 @@ QString dataFolder()
     const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
                          + QStringLiteral("/Velmora");
     QDir dir(path);
-    if (!dir.exists()) {
-        QDir().mkpath(path);
+    if (!dir.exists() && QDir().mkpath(path))
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
     return path;
 }
 
