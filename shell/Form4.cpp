@@ -1,0 +1,73 @@
+#include "shell/Form4.h"
+
+#include "platform/DataControl.h"
+#include "platform/PasswordHash.h"
+#include "platform/Settings.h"
+#include "platform/Units.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace platform;
+
+namespace shell {
+
+Form4::Form4()
+    : Form(QStringLiteral("Form4"))
+{
+    setWindowTitle(QStringLiteral(" ВНИМАНИЕ !!!  Смена пароля ..."));
+    setClientTwips(5415, 2310);
+
+    Picture1 = new PictureBox(this, QStringLiteral("Picture1"), QStringLiteral(":/pictures/form4.jpg"),
+                              3720, 120, 1575, 1935);
+
+    Label2 = new Label(this, QStringLiteral("Label2"), QStringLiteral("Имя пользователя :"), 840, 120, 2055, 255);
+    Label2->setFont(designFont(8.25, true));
+    Label2->setForeColour(0x000000FF);
+    Text2 = makeTextBox(this, QStringLiteral("Text2"), 240, 360, 3255, 285);
+
+    Label1 = new Label(this, QStringLiteral("Label1"), QStringLiteral("Новый пароль :"), 840, 720, 1815, 255);
+    Label1->setFont(designFont(9.75, true));
+    Label1->setForeColour(0x000000FF);
+    Text1 = makeTextBox(this, QStringLiteral("Text1"), 240, 960, 3255, 285);
+    Text1->setEchoMode(QLineEdit::Password);
+    Text1->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // '*'
+    Text1->setAttribute(Qt::WA_InputMethodEnabled, false);
+
+    Command1 = makeButton(this, QStringLiteral("Command1"), QStringLiteral("&Сменить"), 240, 1320, 1215, 375);
+    Command2 = makeButton(this, QStringLiteral("Command2"), QStringLiteral("&Отмена"), 1920, 1320, 1335, 375);
+    Command3 = makeButton(this, QStringLiteral("Command3"), QStringLiteral("&Помощь"), 960, 1800, 1575, 375);
+
+    // The data control lies over the picture, so its arrows stay usable.
+    Data1 = new DataControl(this, QStringLiteral("Data1"), QStringLiteral("Data1"), 3960, 960, 1140, 300);
+    const RecordSource source = settings::recordSource(QStringLiteral("Form4"));
+    Data1->setSource(source.database, source.recordSource);
+    Data1->bind(Text2, QStringLiteral("userName"));
+    Data1->bind(Text1, QStringLiteral("pass"), std::make_shared<PasswordHashCodec>());
+    addDataControl(Data1);
+
+    platform::setTabOrder({Text1, Command1, Command2, Picture1, Command3, Text2});
+    Text1->setFocus();
+
+    connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form4::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Form4::Command3_Click);
+}
+
+void Form4::Command1_Click()
+{
+    forms().hide(QStringLiteral("Form4"));
+}
+
+void Form4::Command2_Click()
+{
+    Text1->setText(QString());
+    forms().hide(QStringLiteral("Form4"));
+}
+
+void Form4::Command3_Click()
+{
+    forms().show(QStringLiteral("HelpForm4"));
+}
+
+} // namespace shell

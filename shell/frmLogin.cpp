@@ -1,0 +1,114 @@
+#include "shell/frmLogin.h"
+
+#include "platform/DataControl.h"
+#include "platform/Dialogs.h"
+#include "platform/PasswordHash.h"
+#include "shell/Form4.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace platform;
+
+namespace shell {
+
+namespace {
+constexpr quint32 kBack = 0x00B9A726;
+}
+
+frmLogin::frmLogin()
+    : Form(QStringLiteral("frmLogin"))
+{
+    setWindowTitle(QStringLiteral("Проверка прав доступа !!!"));
+    setClientTwips(6255, 2415);
+    placeTwips(3045, 3390);
+    setBackColour(kBack);
+    setBorder(Border::FixedDialog);
+
+    Picture1 = new PictureBox(this, QStringLiteral("Picture1"), QStringLiteral(":/pictures/login.gif"),
+                              120, 120, 1575, 1095);
+
+    lblLabels[2] = new Label(this, elementName(QStringLiteral("lblLabels"), 2),
+                             QStringLiteral("&Имя пользователя:"), 1920, 240, 1650, 270);
+    lblLabels[2]->setBackColour(kBack);
+    Text1 = makeTextBox(this, QStringLiteral("Text1"), 3600, 240, 2295, 285);
+
+    lblLabels[1] = new Label(this, elementName(QStringLiteral("lblLabels"), 1),
+                             QStringLiteral("&Пароль:"), 1920, 720, 1080, 270);
+    lblLabels[1]->setBackColour(kBack);
+    txtPassword = makeTextBox(this, QStringLiteral("txtPassword"), 3600, 600, 2325, 315);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // '*'
+    txtPassword->setAttribute(Qt::WA_InputMethodEnabled, false);
+
+    cmdOK = makeButton(this, QStringLiteral("cmdOK"), QStringLiteral("Вход"), 2880, 1320, 1140, 390);
+    cmdCancel = makeButton(this, QStringLiteral("cmdCancel"), QStringLiteral("Выход"), 4320, 1320, 1140, 390);
+    Command1 = makeButton(this, QStringLiteral("Command1"), QStringLiteral("Справка"), 240, 1320, 1215, 375);
+    cmdOK->setDefault(true);
+    setDefaultButton(cmdOK);
+    setCancelButton(cmdCancel);
+
+    // Each label's access key goes to the control after it in the tab order: "Справка".
+    lblLabels[2]->setBuddy(Command1);
+    lblLabels[1]->setBuddy(Command1);
+
+    platform::setTabOrder({txtPassword, cmdOK, cmdCancel, Command1, Picture1, Text1});
+    txtPassword->setFocus();
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmLogin::Command1_Click);
+}
+
+void frmLogin::cmdOK_Click()
+{
+    const QString userName = Text1->text();
+    // Reading the credentials window loads it, hidden, with its record.
+    auto *credentials = forms().get<Form4>(QStringLiteral("Form4"));
+    if (!credentials)
+        return;
+    DataControl *data = credentials->Data1;
+    if (data->hasFailed()) {
+        // Empty boxes here mean an unreadable record, not an empty one: nobody gets in.
+        msgBox(QStringLiteral("Не удалось прочитать учётную запись: вход невозможен.\n%1").arg(data->failure()),
+               MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Внимание !!!"));
+        return;
+    }
+    if (userName != credentials->Text2->text())
+        return;
+
+    const QString password = txtPassword->text();
+    // A password typed into the credentials window in this run is still in its box;
+    // otherwise the box holds only a stand-in and the stored hash decides.
+    const bool match = data->isFieldEdited(QStringLiteral("pass"))
+                           ? password == credentials->Text1->text()
+                           : verifyPassword(password, data->storedValue(QStringLiteral("pass")));
+    if (!match) {
+        msgBox(QStringLiteral("Введен не правельный пароль!"), MsgButtons::OK, MsgIcon::None,
+               QStringLiteral("Внимание !!!"));
+        return;
+    }
+    forms().show(QString::fromLatin1(kMainMenu));
+    forms().hide(QStringLiteral("frmLogin"));
+}
+
+void frmLogin::cmdCancel_Click()
+{
+    forms().show(QStringLiteral("FormLoad1"));
+}
+
+void frmLogin::Command1_Click()
+{
+    forms().show(QStringLiteral("HelpLogin"));
+}
+
+bool frmLogin::Form_QueryUnload(UnloadMode mode)
+{
+    if (mode == UnloadMode::TitleBar) {
+        cmdCancel_Click();
+        return false;
+    }
+    return true;
+}
+
+} // namespace shell
