@@ -125,6 +125,19 @@ QStringList Label::layoutLines() const
     return layoutLines(shown, fontMetrics(), contentsRect().width());
 }
 
+bool Label::event(QEvent *event)
+{
+    // The access key only moves the focus to the buddy: a buddy button is not pressed.
+    if (event->type() == QEvent::Shortcut && buddy()) {
+        QWidget *target = buddy();
+        if (target->isEnabled() && target->focusPolicy() != Qt::NoFocus)
+            target->setFocus(Qt::ShortcutFocusReason);
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        return true;
+    }
+    return QLabel::event(event);
+}
+
 void Label::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

@@ -29,6 +29,7 @@ public:
     static QStringList layoutLines(const QString &text, const QFontMetrics &metrics, int width);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
