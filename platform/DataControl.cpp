@@ -45,7 +45,8 @@ DataControl::DataControl(QWidget *parent, const QString &name, const QString &ca
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoRaise(false);
         b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-        b->setFixedWidth(qMax(12, height()));
+        // Narrow arrows, so that the caption keeps its room.
+        b->setFixedWidth(qMax(12, qMin(height(), width() / 7)));
         return b;
     };
     QToolButton *first = addButton("First", Qt::NoArrow, QStringLiteral("|◀"));

@@ -48,10 +48,25 @@ bool verifyPassword(const QString &typed, const QVariant &stored)
            == 0;
 }
 
+namespace {
+// A private-use character: nothing a keyboard types.
+constexpr QChar kMaskChar(0xE000);
+} // namespace
+
 QString PasswordHashCodec::mask()
 {
-    // Private-use characters: nothing a keyboard types.
-    return QString(8, QChar(0xE000));
+    return QString(8, kMaskChar);
+}
+
+void guardPasswordMask(QLineEdit *box)
+{
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString &text) {
+        if (text.contains(kMaskChar)) {
+            QString typed = text;
+            typed.remove(kMaskChar);
+            box->setText(typed);
+        }
+    });
 }
 
 QString PasswordHashCodec::toText(const QVariant &stored) const

@@ -2,6 +2,7 @@
 // Passwords kept as salted Argon2id hashes (libsodium's string form), never in the clear.
 #include "platform/DataControl.h"
 
+#include <QLineEdit>
 #include <QString>
 #include <QVariant>
 
@@ -29,5 +30,10 @@ public:
     // What the box shows for a stored, non-empty password.
     static QString mask();
 };
+
+// Keeps the mask out of what the user types into a password box: typing into a box
+// that shows a stored password starts a new password instead of adding to the mask,
+// and deleting part of the mask empties the box.
+void guardPasswordMask(QLineEdit *box);
 
 } // namespace platform

@@ -34,6 +34,15 @@ QColor colour(quint32 value)
 
 QFont designFont(double points, bool bold, bool italic)
 {
+    // The designed face is not on Linux: a sans face of the same widths stands in,
+    // so that texts fill their labels as designed.
+    static const bool substituted = [] {
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                    QStringLiteral("DejaVu Sans")});
+        return true;
+    }();
+    Q_UNUSED(substituted);
     QFont f(QStringLiteral("MS Sans Serif"));
     // fontconfig picks a sans font with Cyrillic for the missing face.
     f.setStyleHint(QFont::SansSerif);

@@ -143,6 +143,42 @@ private slots:
         QCOMPARE(sqlitefile::value(file, QStringLiteral("SELECT pass FROM creds")), stored);
         QCOMPARE(dialogs_test::msgBoxCalls().size(), 0);
     }
+
+    // Typing into a box that shows a stored password never keeps the mask.
+    void typingOverTheMask_data()
+    {
+        QTest::addColumn<int>("cursorAt"); // where the caret stands before typing; -1: all selected
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("backspaceFirst");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("caret at the end, type") << 8 << QStringLiteral("new") << false << QStringLiteral("new");
+        QTest::newRow("caret at the start, type") << 0 << QStringLiteral("new") << false << QStringLiteral("new");
+        QTest::newRow("all selected, type") << -1 << QStringLiteral("new") << false << QStringLiteral("new");
+        QTest::newRow("one backspace empties") << 8 << QString() << true << QString();
+        QTest::newRow("backspace then type") << 8 << QStringLiteral("x") << true << QStringLiteral("x");
+    }
+
+    void typingOverTheMask()
+    {
+        QFETCH(int, cursorAt);
+        QFETCH(QString, typed);
+        QFETCH(bool, backspaceFirst);
+        QFETCH(QString, expected);
+
+        QLineEdit box;
+        box.setEchoMode(QLineEdit::Password);
+        guardPasswordMask(&box);
+        box.setText(PasswordHashCodec::mask());
+        QCOMPARE(box.text(), PasswordHashCodec::mask()); // set by code: left alone
+        if (cursorAt < 0)
+            box.selectAll();
+        else
+            box.setCursorPosition(cursorAt);
+        if (backspaceFirst)
+            QTest::keyClick(&box, Qt::Key_Backspace);
+        QTest::keyClicks(&box, typed);
+        QCOMPARE(box.text(), expected);
+    }
 };
 
 QTEST_MAIN(TestPasswordHash)
