@@ -11,14 +11,19 @@ namespace platform {
 
 namespace {
 
-// The caption without access-key marks: "&&" stands for "&".
-QString stripMnemonic(const QString &caption)
+// The caption without access-key marks ("&&" stands for "&"); *accessAt receives
+// the place of the access key in the result, or -1.
+QString stripMnemonic(const QString &caption, qsizetype *accessAt = nullptr)
 {
     QString out;
     out.reserve(caption.size());
+    if (accessAt)
+        *accessAt = -1;
     for (qsizetype i = 0; i < caption.size(); ++i) {
         if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size()) {
             ++i;
+            if (accessAt && *accessAt < 0 && caption.at(i) != QLatin1Char('&'))
+                *accessAt = out.size();
         }
         out.append(caption.at(i));
     }
@@ -150,13 +155,19 @@ void Label::paintEvent(QPaintEvent *)
     p.setPen(palette().color(QPalette::WindowText));
     p.setFont(font());
     const QFontMetrics fm = fontMetrics();
-    const QStringList lines = m_wrap ? layoutLines(stripMnemonic(text()), fm, area.width())
-                                     : QStringList{stripMnemonic(text())};
+    qsizetype accessAt = -1;
+    const QString shown = stripMnemonic(text(), &accessAt);
+    const QStringList lines = m_wrap ? layoutLines(shown, fm, area.width()) : QStringList{shown};
     const Qt::Alignment horizontal = alignment() & Qt::AlignHorizontal_Mask;
     int y = area.top();
+    qsizetype offset = 0; // where the line starts in the shown text
     for (const QString &line : lines) {
         if (y > area.bottom())
             break;
+        // Lines follow one another in the text, apart from the blank or line break
+        // that ended the line before.
+        if (shown.mid(offset, line.size()) != line)
+            ++offset;
         const int lw = fm.horizontalAdvance(line);
         int x = area.left();
         if (horizontal & Qt::AlignRight)
@@ -164,6 +175,13 @@ void Label::paintEvent(QPaintEvent *)
         else if (horizontal & Qt::AlignHCenter)
             x = area.left() + (area.width() - lw) / 2;
         p.drawText(x, y + fm.ascent(), line);
+        if (accessAt >= offset && accessAt < offset + line.size()) {
+            const int ux = x + fm.horizontalAdvance(line.left(accessAt - offset));
+            const int uw = fm.horizontalAdvance(line.at(accessAt - offset));
+            const int uy = y + fm.ascent() + fm.underlinePos();
+            p.drawLine(ux, uy, ux + uw - 1, uy);
+        }
+        offset += line.size();
         y += fm.height();
     }
 }
