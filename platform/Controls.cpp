@@ -83,10 +83,14 @@ QStringList Label::layoutLines(const QString &text, const QFontMetrics &fm, int 
             if (para.at(i) == QLatin1Char(' ')) {
                 const int sw = fm.horizontalAdvance(QLatin1Char(' '));
                 if (lineWidth + sw > width && !line.isEmpty()) {
-                    // The blank that does not fit ends the line.
+                    // A blank that does not fit ends the line, and the rest of its run
+                    // of blanks goes with it: the next line starts with the next word.
                     lines.append(line);
                     line.clear();
                     lineWidth = 0;
+                    while (i < para.size() && para.at(i) == QLatin1Char(' '))
+                        ++i;
+                    continue;
                 } else {
                     line.append(QLatin1Char(' '));
                     lineWidth += sw;
@@ -164,9 +168,9 @@ void Label::paintEvent(QPaintEvent *)
     for (const QString &line : lines) {
         if (y > area.bottom())
             break;
-        // Lines follow one another in the text, apart from the blank or line break
-        // that ended the line before.
-        if (shown.mid(offset, line.size()) != line)
+        // Lines follow one another in the text, apart from the blanks or the line
+        // break that ended the line before.
+        while (offset < shown.size() && shown.mid(offset, line.size()) != line)
             ++offset;
         const int lw = fm.horizontalAdvance(line);
         int x = area.left();

@@ -123,8 +123,10 @@ private slots:
         QTest::newRow("blank that does not fit ends the line") << "aaaa bb" << "aaaa" << QStringList{"aaaa", "bb"};
         QTest::newRow("blanks fill the line, the word goes down")
             << "aaaa   bb" << "aaaa   " << QStringList{"aaaa   ", "bb"};
-        QTest::newRow("a run of blanks pushes the word along")
-            << "aaaa      bb" << "aaaa   " << QStringList{"aaaa   ", "  bb"};
+        QTest::newRow("a run of blanks ends the line where it overflows")
+            << "aaaa      bb" << "aaaa   " << QStringList{"aaaa   ", "bb"};
+        QTest::newRow("blanks that fit stay on the line")
+            << "aa  bb" << "aa  bb" << QStringList{"aa  bb"};
         QTest::newRow("word longer than the width is broken")
             << "abcdefgh" << "abc" << QStringList{"abc", "def", "gh"};
         QTest::newRow("long word after a short one")
