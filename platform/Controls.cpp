@@ -46,17 +46,12 @@ Label::Label(QWidget *parent, const QString &name, const QString &caption, int x
 
 void Label::setBackColour(quint32 value)
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, colour(value));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    fillBack(this, value);
 }
 
 void Label::setForeColour(quint32 value)
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, colour(value));
-    setPalette(pal);
+    paintText(this, value);
 }
 
 void Label::setSingleBorder(bool on)
@@ -204,10 +199,7 @@ PictureBox::PictureBox(QWidget *parent, const QString &name, const QString &pict
 
 void PictureBox::setBackColour(quint32 value)
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, colour(value));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    fillBack(this, value);
 }
 
 void PictureBox::paintEvent(QPaintEvent *)

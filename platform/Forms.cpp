@@ -38,10 +38,7 @@ void Form::placeTwips(int x, int y)
 
 void Form::setBackColour(quint32 value)
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, colour(value));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    fillBack(this, value);
 }
 
 void Form::setBorder(Border border)
@@ -198,12 +195,17 @@ bool Forms::unload(const QString &name, UnloadMode mode)
     return true;
 }
 
-void Forms::finishUnload(Form *f)
+void Forms::stopAndClose(Form *f)
 {
     for (const auto &spec : f->m_timers)
         spec.timer->stop();
     for (DataControl *dc : f->m_dataControls)
         dc->close();
+}
+
+void Forms::finishUnload(Form *f)
+{
+    stopAndClose(f);
     f->hide();
     f->deleteLater();
 }
@@ -211,12 +213,8 @@ void Forms::finishUnload(Form *f)
 void Forms::endNow()
 {
     for (const auto &f : std::as_const(m_loaded)) {
-        if (!f)
-            continue;
-        for (const auto &spec : f->m_timers)
-            spec.timer->stop();
-        for (DataControl *dc : f->m_dataControls)
-            dc->close();
+        if (f)
+            stopAndClose(f);
     }
     end();
 }
@@ -239,10 +237,7 @@ void Forms::resetForTests()
     for (const auto &f : all) {
         if (!f)
             continue;
-        for (const auto &spec : f->m_timers)
-            spec.timer->stop();
-        for (DataControl *dc : f->m_dataControls)
-            dc->close();
+        stopAndClose(f);
         delete f.data();
     }
     m_states.clear();

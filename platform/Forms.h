@@ -131,6 +131,8 @@ public:
 
 private:
     Forms() = default;
+    // Stops the window's timers and closes its data controls (pending edits written).
+    static void stopAndClose(Form *form);
     void finishUnload(Form *form);
     void end();
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QWidget>
 #include <cmath>
 
 namespace platform {
@@ -30,6 +31,21 @@ QColor colour(quint32 value)
         }
     }
     return QColor(int(value & 0xFFu), int((value >> 8) & 0xFFu), int((value >> 16) & 0xFFu));
+}
+
+void fillBack(QWidget *widget, quint32 value)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Window, colour(value));
+    widget->setPalette(pal);
+    widget->setAutoFillBackground(true);
+}
+
+void paintText(QWidget *widget, quint32 value)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::WindowText, colour(value));
+    widget->setPalette(pal);
 }
 
 QFont designFont(double points, bool bold, bool italic)

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QtGlobal>
 
+class QWidget;
+
 namespace platform {
 
 constexpr int kTwipsPerPixel = 15;
@@ -17,6 +19,10 @@ QRect twipsRect(int x, int y, int w, int h);
 // 0x00BBGGRR, or a system colour when the top bit is set (index in the low byte):
 // 4 menu, 5 window background, 8 window text, 10 active border, 13 highlight.
 QColor colour(quint32 value);
+
+// Gives the widget an opaque back in the colour, or its text the colour.
+void fillBack(QWidget *widget, quint32 value);
+void paintText(QWidget *widget, quint32 value);
 
 // The designed font: "MS Sans Serif", Cyrillic character set, at the given size in points.
 QFont designFont(double points = 8.25, bool bold = false, bool italic = false);

@@ -21,10 +21,7 @@ Help::Help()
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(twipsRect(120, 120, 7215, 4815));
     Frame1->setFont(designFont(8.25, true, true));
-    QPalette pal = Frame1->palette();
-    pal.setColor(QPalette::Window, colour(0x00968454));
-    Frame1->setPalette(pal);
-    Frame1->setAutoFillBackground(true);
+    fillBack(Frame1, 0x00968454);
 
     Label1 = new Label(Frame1, QStringLiteral("Label1"),
                        QStringLiteral(" Как пользоваться программой :                                        "
