@@ -143,9 +143,9 @@ Form *Forms::form(const QString &name)
 
     Form *f = (*factory)();
     m_loaded.insert(name, f);
-    for (const auto &spec : f->m_timers)
-        if (spec.enabled)
-            spec.timer->start();
+    for (const auto &t : f->m_timers)
+        if (t.enabled)
+            t.timer->start();
     for (DataControl *dc : f->m_dataControls)
         dc->open();
     f->Form_Load();
@@ -197,8 +197,8 @@ bool Forms::unload(const QString &name, UnloadMode mode)
 
 void Forms::stopAndClose(Form *f)
 {
-    for (const auto &spec : f->m_timers)
-        spec.timer->stop();
+    for (const auto &t : f->m_timers)
+        t.timer->stop();
     for (DataControl *dc : f->m_dataControls)
         dc->close();
 }
