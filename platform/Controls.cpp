@@ -239,10 +239,24 @@ Image::Image(QWidget *parent, const QString &name, const QString &picture, int x
 
 // --- helpers ---------------------------------------------------------------
 
+void CommandButton::paintEvent(QPaintEvent *event)
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int room = width() - 2 * style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this);
+    if (option.text.contains(QLatin1Char(' ')) && fontMetrics().horizontalAdvance(option.text) > room) {
+        option.text = Label::layoutLines(option.text, fontMetrics(), room).join(QLatin1Char('\n'));
+        QPainter p(this);
+        style()->drawControl(QStyle::CE_PushButton, &option, &p, this);
+        return;
+    }
+    QPushButton::paintEvent(event);
+}
+
 QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption,
                         int x, int y, int w, int h)
 {
-    auto *b = new QPushButton(caption, parent);
+    auto *b = new CommandButton(caption, parent);
     b->setObjectName(name);
     b->setGeometry(twipsRect(x, y, w, h));
     b->setAutoDefault(false);

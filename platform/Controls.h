@@ -68,6 +68,18 @@ public:
     Image(QWidget *parent, const QString &name, const QString &picture, int x, int y, int w, int h);
 };
 
+// A command button whose caption breaks into lines at blanks when it is wider than
+// the button, as designed buttons do.
+class CommandButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
 QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption,
                         int x, int y, int w, int h);
 QLineEdit *makeTextBox(QWidget *parent, const QString &name, int x, int y, int w, int h);
