@@ -217,14 +217,13 @@ bool DataControl::fetch(const QString &where, const QString &order, const QVaria
         sql += QStringLiteral(" WHERE ") + where;
     sql += QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT 1");
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        msgBox(tr("Не удалось прочитать таблицу \"%1\": %2").arg(m_table, q.lastError().text()),
-               MsgButtons::OK, MsgIcon::Exclamation);
-        return false;
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant &a : args)
+            q.addBindValue(a);
+        ok = q.exec();
     }
-    for (const QVariant &a : args)
-        q.addBindValue(a);
-    if (!q.exec()) {
+    if (!ok) {
         msgBox(tr("Не удалось прочитать таблицу \"%1\": %2").arg(m_table, q.lastError().text()),
                MsgButtons::OK, MsgIcon::Exclamation);
         return false;
