@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QUuid>
 
+#include <unistd.h>
+
 namespace platform {
 
 QString quoteIdentifier(const QString &name)
@@ -142,10 +144,60 @@ QString DataControl::selectList() const
     return list;
 }
 
-bool DataControl::fail(const QString &message)
+QString databaseErrorText(const QSqlError &error)
+{
+    // The engine's primary result codes.
+    enum : int { Perm = 3, Busy = 5, Locked = 6, ReadOnly = 8, IoErr = 10, Corrupt = 11, Full = 13,
+                 CantOpen = 14, Constraint = 19, Auth = 23, NotADb = 26 };
+    bool known = false;
+    const int code = error.nativeErrorCode().toInt(&known) & 0xFF;
+    QString cause;
+    switch (known ? code : -1) {
+    case Busy:
+    case Locked: cause = QObject::tr("база данных занята другой программой."); break;
+    case ReadOnly: cause = QObject::tr("база данных доступна только для чтения."); break;
+    case Full: cause = QObject::tr("на диске нет свободного места."); break;
+    case Corrupt: cause = QObject::tr("файл базы данных повреждён."); break;
+    case NotADb: cause = QObject::tr("файл не является базой данных."); break;
+    case CantOpen: cause = QObject::tr("файл не удаётся открыть."); break;
+    case Perm:
+    case Auth: cause = QObject::tr("нет прав доступа к файлу."); break;
+    case IoErr: cause = QObject::tr("ошибка чтения или записи на диске."); break;
+    case Constraint: cause = QObject::tr("база данных отказалась принять запись."); break;
+    default: cause = QObject::tr("ошибка базы данных."); break;
+    }
+    const QString detail = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+    if (!detail.isEmpty())
+        cause += QObject::tr("\nПодробности: %1").arg(detail);
+    return cause;
+}
+
+QString databaseFileProblem(const QString &path)
+{
+    if (path.isEmpty())
+        return QObject::tr("имя файла не задано.");
+    const QFileInfo fi(path);
+    if (fi.isDir())
+        return QObject::tr("по этому пути находится папка, а не файл.");
+    if (!fi.exists()) {
+        const QFileInfo folder(fi.absolutePath());
+        if (!folder.isDir())
+            return QObject::tr("папка \"%1\" не найдена.").arg(folder.filePath());
+        return QObject::tr("файл не найден.");
+    }
+    return QString();
+}
+
+void DataControl::report(const QString &message) const
+{
+    msgBox(message, MsgButtons::OK, MsgIcon::Exclamation);
+}
+
+bool DataControl::fail(const QString &message, bool reportIt)
 {
     m_failed = true;
     m_open = false;
+    m_readOnly = false;
     m_failure = message;
     m_rowId = -1;
     m_stored.clear();
@@ -156,60 +208,117 @@ bool DataControl::fail(const QString &message)
         if (b.box)
             setBoxText(b.box, QString());
     m_filling = false;
-    msgBox(message, MsgButtons::OK, MsgIcon::Exclamation);
+    QSqlDatabase::database(m_connection, false).close();
+    if (reportIt)
+        report(message);
     return false;
 }
 
 void DataControl::open()
 {
+    openSource(true);
+}
+
+bool DataControl::reopen()
+{
+    return openSource(false);
+}
+
+bool DataControl::openSource(bool reportIt)
+{
     if (m_open)
-        return;
+        return true;
     m_failed = false;
+    m_readOnly = false;
     m_failure.clear();
 
-    if (m_database.isEmpty() || !QFileInfo(m_database).isFile()) {
-        fail(tr("Не удалось открыть базу данных \"%1\": файл не найден.").arg(m_database));
-        return;
-    }
+    const QString problem = databaseFileProblem(m_database);
+    if (!problem.isEmpty())
+        return fail(tr("Не удалось открыть базу данных \"%1\": %2").arg(m_database, problem), reportIt);
     QSqlDatabase db = QSqlDatabase::contains(m_connection)
                           ? QSqlDatabase::database(m_connection, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(m_database);
-    if (!db.open()) {
-        fail(tr("Не удалось открыть базу данных \"%1\": %2").arg(m_database, db.lastError().text()));
-        return;
-    }
+    if (!db.open())
+        return fail(tr("Не удалось открыть базу данных \"%1\": %2").arg(m_database, databaseErrorText(db.lastError())),
+                    reportIt);
 
     // The table's fields; a missing table has none.
-    QSqlQuery info(db);
-    if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(m_table)))) {
-        const QString reason = info.lastError().text();
-        db.close();
-        fail(tr("Не удалось открыть базу данных \"%1\": %2").arg(m_database, reason));
-        return;
-    }
     QSet<QString> columns;
-    while (info.next())
-        columns.insert(info.value(1).toString().toLower());
-    info.finish();
-    if (columns.isEmpty()) {
-        db.close();
-        fail(tr("В базе данных \"%1\" нет таблицы \"%2\".").arg(m_database, m_table));
-        return;
+    {
+        QSqlQuery info(db);
+        if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(m_table))))
+            return fail(tr("Не удалось открыть базу данных \"%1\": %2").arg(m_database, databaseErrorText(info.lastError())),
+                        reportIt);
+        while (info.next())
+            columns.insert(info.value(1).toString().toLower());
     }
-    for (const QString &f : fieldNames()) {
-        if (!columns.contains(f.toLower())) {
-            db.close();
-            fail(tr("В таблице \"%1\" нет поля \"%2\".").arg(m_table, f));
-            return;
+    if (columns.isEmpty())
+        return fail(tr("В базе данных \"%1\" нет таблицы \"%2\".").arg(m_database, m_table), reportIt);
+    for (const QString &f : fieldNames())
+        if (!columns.contains(f.toLower()))
+            return fail(tr("В таблице \"%1\" базы данных \"%2\" нет поля \"%3\".").arg(m_table, m_database, f), reportIt);
+
+    // Records are found by their rowid; a table made without one cannot be moved through.
+    {
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("SELECT rowid FROM %1 LIMIT 0").arg(quoteIdentifier(m_table)))) {
+            const QSqlError e = probe.lastError();
+            return fail(e.nativeErrorCode() == QLatin1String("1")
+                            ? tr("Таблицу \"%1\" базы данных \"%2\" нельзя открыть: у неё нет номеров строк (rowid).\n"
+                                 "Подробности: %3").arg(m_table, m_database, e.databaseText())
+                            : tr("Не удалось прочитать таблицу \"%1\" базы данных \"%2\": %3")
+                                  .arg(m_table, m_database, databaseErrorText(e)),
+                        reportIt);
         }
     }
+
+    const Fetched first = fetch(QString(), QStringLiteral("rowid"), {});
+    if (first == Fetched::Error)
+        return fail(tr("Не удалось прочитать таблицу \"%1\" базы данных \"%2\": %3").arg(m_table, m_database, m_readError),
+                    reportIt);
     m_open = true;
-    if (!fetch(QString(), QStringLiteral("rowid"), {}))
+    if (first == Fetched::NoRow)
         showNewRecord();
+
+    const QString readOnly = readOnlyCause();
+    if (!readOnly.isEmpty()) {
+        m_readOnly = true;
+        if (reportIt)
+            report(tr("База данных \"%1\" открыта только для чтения: %2 Изменения не будут сохранены.")
+                       .arg(m_database, readOnly));
+    }
+    return true;
 }
 
-bool DataControl::fetch(const QString &where, const QString &order, const QVariantList &args)
+QString DataControl::readOnlyCause()
+{
+    const QFileInfo fi(m_database);
+    if (::access(QFile::encodeName(fi.absoluteFilePath()).constData(), W_OK) != 0)
+        return tr("файл защищён от записи.");
+    // The engine keeps its journal beside the file while it writes.
+    if (::access(QFile::encodeName(fi.absolutePath()).constData(), W_OK) != 0)
+        return tr("папка \"%1\" защищена от записи.").arg(fi.absolutePath());
+    const QStringList fields = fieldNames();
+    if (fields.isEmpty())
+        return QString();
+    // Asks the engine itself: a write that changes nothing, without waiting for a lock.
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery q(db);
+    int timeout = 0;
+    if (q.exec(QStringLiteral("PRAGMA busy_timeout")) && q.next())
+        timeout = q.value(0).toInt();
+    q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    const QString field = quoteIdentifier(fields.first());
+    const bool wrote = q.exec(QStringLiteral("UPDATE %1 SET %2 = %2 WHERE 0").arg(quoteIdentifier(m_table), field));
+    const QSqlError e = q.lastError();
+    q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(timeout));
+    if (!wrote && (e.nativeErrorCode().toInt() & 0xFF) == 8)
+        return tr("база данных не принимает записи.");
+    return QString();
+}
+
+DataControl::Fetched DataControl::fetch(const QString &where, const QString &order, const QVariantList &args)
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList(), quoteIdentifier(m_table));
@@ -223,20 +332,36 @@ bool DataControl::fetch(const QString &where, const QString &order, const QVaria
             q.addBindValue(a);
         ok = q.exec();
     }
-    if (!ok) {
-        msgBox(tr("Не удалось прочитать таблицу \"%1\": %2").arg(m_table, q.lastError().text()),
-               MsgButtons::OK, MsgIcon::Exclamation);
-        return false;
+    // A read that fails part way ends next() with the error set.
+    const bool row = ok && q.next();
+    if (!ok || (!row && q.lastError().isValid())) {
+        m_readError = databaseErrorText(q.lastError());
+        return Fetched::Error;
     }
-    if (!q.next())
-        return false;
+    if (!row)
+        return Fetched::NoRow;
     m_rowId = q.value(0).toLongLong();
     m_stored.clear();
     const QStringList names = fieldNames();
     for (int i = 0; i < names.size(); ++i)
         m_stored.insert(names.at(i).toLower(), q.value(i + 1));
     showRecord();
-    return true;
+    return Fetched::Row;
+}
+
+void DataControl::go(const QString &where, const QString &order, const QVariantList &args, bool elseNew)
+{
+    switch (fetch(where, order, args)) {
+    case Fetched::Row:
+        break;
+    case Fetched::NoRow:
+        if (elseNew)
+            showNewRecord();
+        break;
+    case Fetched::Error:
+        report(tr("Не удалось прочитать таблицу \"%1\" базы данных \"%2\": %3").arg(m_table, m_database, m_readError));
+        break;
+    }
 }
 
 void DataControl::showRecord()
@@ -263,7 +388,9 @@ void DataControl::showNewRecord()
 
 void DataControl::onBoxChanged(int bindingIndex)
 {
-    if (m_filling || !m_open || m_failed)
+    // Edits count while the control is open, and after a failed open (so that asking
+    // to store them can say they cannot be).
+    if (m_filling || (!m_open && !m_failed))
         return;
     const Binding &b = m_bindings.at(bindingIndex);
     if (!b.box)
@@ -273,103 +400,178 @@ void DataControl::onBoxChanged(int bindingIndex)
     m_edited.insert(key);
 }
 
+bool DataControl::execWrite(const QString &sql, const QVariantList &values, qint64 rowId, QString *error)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        if (rowId >= 0)
+            q.addBindValue(rowId);
+        ok = q.exec();
+    }
+    if (!ok) {
+        *error = databaseErrorText(q.lastError());
+        return false;
+    }
+    if (rowId >= 0) {
+        if (q.numRowsAffected() == 0)
+            return false; // no such record any more
+    } else {
+        m_rowId = q.lastInsertId().toLongLong();
+    }
+    return true;
+}
+
 bool DataControl::writePending()
 {
-    if (!m_open || m_failed || m_edited.isEmpty())
+    if (m_edited.isEmpty())
         return true;
+    if (m_failed) {
+        report(tr("Изменения не могут быть сохранены.\n%1").arg(m_failure));
+        return false;
+    }
+    if (!m_open)
+        return true;
+    if (m_readOnly) {
+        report(tr("Изменения не могут быть сохранены: база данных \"%1\" открыта только для чтения.").arg(m_database));
+        return false;
+    }
 
+    // Every field of the record, the edited ones with their new values.
     QStringList fields;
     QVariantList values;
+    QStringList editedFields;
+    QVariantList editedValues;
     for (const QString &f : fieldNames()) {
         const QString key = f.toLower();
-        if (!m_edited.contains(key))
-            continue;
-        std::shared_ptr<FieldCodec> codec;
-        for (const Binding &b : std::as_const(m_bindings))
-            if (b.field.toLower() == key && b.codec) {
-                codec = b.codec;
-                break;
+        QVariant value = m_stored.value(key);
+        if (m_edited.contains(key)) {
+            std::shared_ptr<FieldCodec> codec;
+            for (const Binding &b : std::as_const(m_bindings))
+                if (b.field.toLower() == key && b.codec) {
+                    codec = b.codec;
+                    break;
+                }
+            const QString text = m_pending.value(key);
+            value = codec ? codec->toStored(text) : QVariant(text);
+            if (!value.isValid()) {
+                report(tr("Не удалось записать поле \"%1\" таблицы \"%2\" базы данных \"%3\": "
+                          "значение не удалось подготовить к хранению.").arg(f, m_table, m_database));
+                return false;
             }
-        const QString text = m_pending.value(key);
-        const QVariant value = codec ? codec->toStored(text) : QVariant(text);
-        if (!value.isValid()) {
-            msgBox(tr("Не удалось записать поле \"%1\" таблицы \"%2\".").arg(f, m_table),
-                   MsgButtons::OK, MsgIcon::Exclamation);
-            return false;
+            editedFields.append(f);
+            editedValues.append(value);
         }
         fields.append(f);
         values.append(value);
     }
 
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    QString sql;
-    if (m_rowId < 0) {
+    const auto insertSql = [this](const QStringList &names) {
         QStringList quoted, marks;
-        for (const QString &f : fields) {
+        for (const QString &f : names) {
             quoted.append(quoteIdentifier(f));
             marks.append(QStringLiteral("?"));
         }
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(quoteIdentifier(m_table), quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(quoteIdentifier(m_table), quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    };
+    QString error;
+    bool ok = false;
+    bool storedAsNew = false;
+    if (m_rowId < 0) {
+        ok = execWrite(insertSql(editedFields), editedValues, -1, &error);
     } else {
         QStringList sets;
-        for (const QString &f : fields)
+        for (const QString &f : std::as_const(editedFields))
             sets.append(quoteIdentifier(f) + QStringLiteral(" = ?"));
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                  .arg(quoteIdentifier(m_table), sets.join(QStringLiteral(", ")));
-    }
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant &v : std::as_const(values))
-            q.addBindValue(v);
-        if (m_rowId >= 0)
-            q.addBindValue(m_rowId);
-        ok = q.exec();
+        ok = execWrite(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                           .arg(quoteIdentifier(m_table), sets.join(QStringLiteral(", "))),
+                       editedValues, m_rowId, &error);
+        if (!ok && error.isEmpty()) {
+            // The record was deleted (or renumbered) by someone else: keep what the user
+            // sees, the whole record, as a new one.
+            storedAsNew = true;
+            ok = execWrite(insertSql(fields), values, -1, &error);
+        }
     }
     if (!ok) {
-        msgBox(tr("Не удалось записать запись в таблицу \"%1\" базы данных \"%2\": %3")
-                   .arg(m_table, m_database, q.lastError().text()),
-               MsgButtons::OK, MsgIcon::Exclamation);
+        report(tr("Не удалось записать запись в таблицу \"%1\" базы данных \"%2\": %3").arg(m_table, m_database, error));
         return false;
     }
-    if (m_rowId < 0)
-        m_rowId = q.lastInsertId().toLongLong();
-    for (int i = 0; i < fields.size(); ++i)
-        m_stored.insert(fields.at(i).toLower(), values.at(i));
+    for (int i = 0; i < editedFields.size(); ++i)
+        m_stored.insert(editedFields.at(i).toLower(), editedValues.at(i));
     m_pending.clear();
     m_edited.clear();
+    showStoredInBoxes();
+    if (storedAsNew)
+        report(tr("Запись таблицы \"%1\" базы данных \"%2\" была удалена или изменена другой программой. "
+                  "Ваши изменения сохранены как новая запись.").arg(m_table, m_database));
     return true;
+}
+
+void DataControl::showStoredInBoxes()
+{
+    m_filling = true;
+    for (const Binding &b : std::as_const(m_bindings)) {
+        if (!b.box)
+            continue;
+        const QVariant v = m_stored.value(b.field.toLower());
+        const QString text = b.codec ? b.codec->toText(v) : (v.isNull() ? QString() : v.toString());
+        if (boxText(b.box) != text)
+            setBoxText(b.box, text);
+    }
+    m_filling = false;
 }
 
 void DataControl::close()
 {
     if (!m_open)
         return;
-    writePending();
+    if (m_readOnly) {
+        m_pending.clear();
+        m_edited.clear();
+    } else {
+        writePending(); // a failure is reported; the control closes all the same
+    }
     m_open = false;
     QSqlDatabase::database(m_connection, false).close();
 }
 
+bool DataControl::leaveRecord(qint64 *from)
+{
+    const qint64 at = m_rowId;
+    if (m_readOnly) {
+        // Said at open: edits of a read-only database are not stored.
+        m_pending.clear();
+        m_edited.clear();
+    } else if (!writePending()) {
+        return false;
+    }
+    // A new record just stored is left from its own place; a record stored anew
+    // because it was gone is left from where it stood.
+    *from = at < 0 ? m_rowId : at;
+    return true;
+}
+
 void DataControl::moveFirst()
 {
-    if (!m_open || !writePending())
+    qint64 from = -1;
+    if (!m_open || !leaveRecord(&from))
         return;
-    if (!fetch(QString(), QStringLiteral("rowid"), {}))
-        showNewRecord();
+    go(QString(), QStringLiteral("rowid"), {}, true);
 }
 
 void DataControl::movePrevious()
 {
-    if (!m_open || !writePending())
+    qint64 from = -1;
+    if (!m_open || !leaveRecord(&from))
         return;
-    if (m_rowId < 0) {
-        // From the new record back to the last stored one.
-        if (!fetch(QString(), QStringLiteral("rowid DESC"), {}))
-            showNewRecord();
-        return;
-    }
-    // Before the first record the control stays where it is.
-    fetch(QStringLiteral("rowid < ?"), QStringLiteral("rowid DESC"), {m_rowId});
+    if (from < 0) // from the new record back to the last stored one
+        go(QString(), QStringLiteral("rowid DESC"), {}, true);
+    else // before the first record the control stays where it is
+        go(QStringLiteral("rowid < ?"), QStringLiteral("rowid DESC"), {from}, false);
 }
 
 void DataControl::moveNext()
@@ -378,18 +580,21 @@ void DataControl::moveNext()
         return;
     if (m_rowId < 0 && m_edited.isEmpty())
         return; // already on the new, untouched record
-    if (!writePending())
+    qint64 from = -1;
+    if (!leaveRecord(&from))
         return;
-    if (!fetch(QStringLiteral("rowid > ?"), QStringLiteral("rowid"), {m_rowId}))
+    if (from < 0) // the new record's edits were dropped: it stays, empty
         showNewRecord();
+    else
+        go(QStringLiteral("rowid > ?"), QStringLiteral("rowid"), {from}, true);
 }
 
 void DataControl::moveLast()
 {
-    if (!m_open || !writePending())
+    qint64 from = -1;
+    if (!m_open || !leaveRecord(&from))
         return;
-    if (!fetch(QString(), QStringLiteral("rowid DESC"), {}))
-        showNewRecord();
+    go(QString(), QStringLiteral("rowid DESC"), {}, true);
 }
 
 } // namespace platform

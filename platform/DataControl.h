@@ -11,6 +11,7 @@
 #include <memory>
 
 class QLabel;
+class QSqlError;
 class QToolButton;
 
 namespace platform {
@@ -40,15 +41,23 @@ public:
     // Binds a text box (QLineEdit, QPlainTextEdit or QTextEdit) to a field.
     void bind(QWidget *box, const QString &field, std::shared_ptr<FieldCodec> codec = {});
 
-    // Opens the record source on its first record; a failure is reported once.
+    // Opens the record source on its first record; a failure is reported once. A
+    // database that cannot be written is said once too: it opens, and edits are not stored.
     void open();
-    // Writes the pending edits and closes the record source.
+    // After a failed open: tries again without reporting (failure() tells the new
+    // reason). True when the record source is open now.
+    bool reopen();
+    // Writes the pending edits and closes the record source; it is closed even when
+    // that last write fails (reported).
     void close();
 
     bool isOpen() const { return m_open; }
     // The database, table or a field could not be opened: nothing typed is stored.
     bool hasFailed() const { return m_failed; }
     QString failure() const { return m_failure; }
+    // Open, but the database file or its folder cannot be written: edits are dropped
+    // when the record changes or the control closes.
+    bool isReadOnly() const { return m_readOnly; }
 
     void moveFirst();
     void movePrevious();
@@ -64,8 +73,10 @@ public:
     bool isFieldEdited(const QString &field) const { return m_edited.contains(field.toLower()); }
     bool hasPendingEdits() const { return !m_edited.isEmpty(); }
 
-    // Writes the pending edits of the current record now. False when writing failed
-    // (reported); the edits then stay pending.
+    // Writes the pending edits of the current record now; the boxes then show what was
+    // stored. False when they could not be stored (reported: a failed or read-only
+    // control, a refused write); the edits then stay pending. When the record is gone
+    // from the table, the edits are stored as a new record (reported).
     bool writePending();
 
 signals:
@@ -78,8 +89,22 @@ private:
         std::shared_ptr<FieldCodec> codec;
     };
 
-    bool fail(const QString &message);
-    bool fetch(const QString &where, const QString &order, const QVariantList &args);
+    enum class Fetched { Row, NoRow, Error };
+
+    bool openSource(bool report);
+    bool fail(const QString &message, bool report = true);
+    QString readOnlyCause();
+    // Reads one record; on an error the control stays as it was and m_readError tells why.
+    Fetched fetch(const QString &where, const QString &order, const QVariantList &args);
+    // Shows the record the query finds; without one, the new record when elseNew, else
+    // the control stays. A failed read is reported and the control stays.
+    void go(const QString &where, const QString &order, const QVariantList &args, bool elseNew);
+    // Before a move: writes the pending edits (drops them when read-only). False when
+    // they could not be written. *from is the rowid to move from.
+    bool leaveRecord(qint64 *from);
+    bool execWrite(const QString &sql, const QVariantList &values, qint64 rowId, QString *error);
+    void showStoredInBoxes();
+    void report(const QString &message) const;
     void showRecord();
     void showNewRecord();
     void onBoxChanged(int bindingIndex);
@@ -94,8 +119,10 @@ private:
     QList<Binding> m_bindings;
     bool m_open = false;
     bool m_failed = false;
+    bool m_readOnly = false;
     bool m_filling = false;
     QString m_failure;
+    QString m_readError;
     qint64 m_rowId = -1;
     QHash<QString, QVariant> m_stored;  // by lower-case field name
     QHash<QString, QString> m_pending;  // by lower-case field name: the text typed
@@ -105,5 +132,13 @@ private:
 
 // A name or a value written into SQL as a quoted identifier: "a""b".
 QString quoteIdentifier(const QString &name);
+
+// Why a statement on a database failed, as the end of a Russian sentence ("файл
+// базы данных повреждён."), with the driver's own text on a line of its own.
+QString databaseErrorText(const QSqlError &error);
+// What keeps a database file from being opened before the database engine is asked
+// (no name, a folder at its path, a missing folder or file), as the end of a
+// sentence; empty when the file is there.
+QString databaseFileProblem(const QString &path);
 
 } // namespace platform

@@ -8,7 +8,11 @@
 #include "SqliteFile.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -77,6 +81,42 @@ QStringList texts(BookWindow *w)
     return {w->Text1->text(), w->Text2->text(), w->Text3->text()};
 }
 
+// Runs a statement on the data control's own connection to the file, as if the
+// database changed its mind after the window opened (a remount, a full disk).
+void onControlsConnection(const QString &file, const QString &statement)
+{
+    int found = 0;
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen() && db.databaseName() == file) {
+            QSqlQuery q(db);
+            QVERIFY2(q.exec(statement), qPrintable(q.lastError().text()));
+            ++found;
+        }
+    }
+    QCOMPARE(found, 1);
+}
+
+// Overwrites the first page of the table's records with bytes that are no page at all,
+// leaving the list of tables readable.
+void damageTable(const QString &file, const QString &table)
+{
+    const int page = sqlitefile::value(file, QStringLiteral("PRAGMA page_size")).toInt();
+    const int root = sqlitefile::value(file, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'")
+                                                 .arg(table)).toInt();
+    QVERIFY(page > 0 && root > 1);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(qint64(root - 1) * page));
+    QCOMPARE(f.write(QByteArray(page, '\xff')), qint64(page));
+}
+
+// The first line of a message: the sentence, without the driver's detail below it.
+QString sentence(const QString &message)
+{
+    return message.section(QLatin1Char('\n'), 0, 0);
+}
+
 } // namespace
 
 class TestDataControl : public QObject
@@ -118,6 +158,8 @@ private slots:
             QStringLiteral("INSERT INTO address (rowid, name, \"e-mail\", note) VALUES (3, 'Ann', 'a@x', 'n3')"),
             QStringLiteral("INSERT INTO address (rowid, name, \"e-mail\", note) VALUES (5, NULL, 'b@x', 'n5')"),
             QStringLiteral("CREATE TABLE x (a TEXT)"),
+            QStringLiteral("CREATE TABLE keyed (name TEXT PRIMARY KEY, \"e-mail\" TEXT) WITHOUT ROWID"),
+            QStringLiteral("INSERT INTO keyed VALUES ('Kim', 'k@x')"),
         }));
         forms().resetForTests();
         dialogs_test::reset();
@@ -354,14 +396,23 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("named"); // what the message names
-        QTest::newRow("missing database") << "missing.db" << "address" << "e-mail" << "missing.db";
-        QTest::newRow("missing folder") << "nowhere/book.db" << "address" << "e-mail" << "nowhere/book.db";
-        QTest::newRow("not a database") << "notes.txt" << "address" << "e-mail" << "notes.txt";
-        QTest::newRow("missing table") << "book.db" << "people" << "e-mail" << "people";
+        QTest::addColumn<QString>("cause"); // what its first line says of the cause
+        QTest::newRow("missing database") << "missing.db" << "address" << "e-mail" << "missing.db" << "файл не найден";
+        QTest::newRow("missing folder") << "nowhere/book.db" << "address" << "e-mail" << "nowhere/book.db"
+                                        << "папка";
+        QTest::newRow("a folder at the path") << "folder.db" << "address" << "e-mail" << "folder.db"
+                                              << "находится папка, а не файл";
+        QTest::newRow("not a database") << "notes.txt" << "address" << "e-mail" << "notes.txt"
+                                        << "файл не является базой данных";
+        QTest::newRow("damaged records") << "damaged.db" << "address" << "e-mail" << "damaged.db"
+                                         << "файл базы данных повреждён";
+        QTest::newRow("missing table") << "book.db" << "people" << "e-mail" << "people" << "нет таблицы";
+        QTest::newRow("table without rowid") << "book.db" << "keyed" << "e-mail" << "keyed" << "rowid";
         QTest::newRow("record source with SQL in it")
-            << "book.db" << "address\"; DROP TABLE x; --" << "e-mail" << "address\"; DROP TABLE x; --";
-        QTest::newRow("missing field") << "book.db" << "address" << "phone" << "phone";
-        QTest::newRow("field with SQL in it") << "book.db" << "address" << "name\" FROM x; --" << "name\" FROM x; --";
+            << "book.db" << "address\"; DROP TABLE x; --" << "e-mail" << "address\"; DROP TABLE x; --" << "нет таблицы";
+        QTest::newRow("missing field") << "book.db" << "address" << "phone" << "phone" << "нет поля";
+        QTest::newRow("field with SQL in it") << "book.db" << "address" << "name\" FROM x; --" << "name\" FROM x; --"
+                                              << "нет поля";
     }
     void openFailureReportedOnce()
     {
@@ -369,17 +420,22 @@ private slots:
         QFETCH(QString, table);
         QFETCH(QString, field);
         QFETCH(QString, named);
+        QFETCH(QString, cause);
         const QByteArray notes("just some notes\n");
         {
             QFile f(m_dir->filePath(QStringLiteral("notes.txt")));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(notes);
         }
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder.db")));
+        QVERIFY(QFile::copy(g_database, m_dir->filePath(QStringLiteral("damaged.db"))));
+        damageTable(m_dir->filePath(QStringLiteral("damaged.db")), QStringLiteral("address"));
         const QByteArray bookBefore = sqlitefile::bytes(g_database);
         g_database = m_dir->filePath(database);
         g_table = table;
         g_thirdField = field;
         const bool existed = QFile::exists(g_database);
+        const QByteArray before = sqlitefile::bytes(g_database);
 
         BookWindow *w = book();
         QVERIFY(w);
@@ -387,7 +443,11 @@ private slots:
         QVERIFY(!w->Data1->isOpen());
         QCOMPARE(messages(), 1);
         const auto call = dialogs_test::msgBoxCalls().first();
-        QVERIFY2(call.text.contains(named), qPrintable(call.text));
+        // One sentence naming the file or the table and the cause; the driver's text may follow.
+        QVERIFY2(sentence(call.text).contains(named), qPrintable(call.text));
+        QVERIFY2(sentence(call.text).contains(cause), qPrintable(call.text));
+        QVERIFY2(!sentence(call.text).contains(QLatin1String("Unable")), qPrintable(call.text));
+        QVERIFY2(call.text.contains(m_dir->path()), qPrintable(call.text));
         QCOMPARE(call.buttons, MsgButtons::OK);
         QCOMPARE(texts(w), (QStringList{"", "", ""}));
 
@@ -400,6 +460,7 @@ private slots:
         QCOMPARE(messages(), 1);
 
         QCOMPARE(QFile::exists(g_database), existed); // never created
+        QCOMPARE(sqlitefile::bytes(g_database), before);
         QCOMPARE(sqlitefile::bytes(m_dir->filePath(QStringLiteral("notes.txt"))), notes);
         QCOMPARE(sqlitefile::bytes(m_dir->filePath(QStringLiteral("book.db"))), bookBefore);
         QCOMPARE(sqlitefile::count(m_dir->filePath(QStringLiteral("book.db")), QStringLiteral("x")), 0);
@@ -407,35 +468,169 @@ private slots:
                                    QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'x'")).toInt(), 1);
     }
 
+    void readFailureWhileMovingStaysOnTheRecord_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("next") << "Next";
+        QTest::newRow("previous") << "Previous";
+        QTest::newRow("first") << "First";
+        QTest::newRow("last") << "Last";
+    }
+    void readFailureWhileMovingStaysOnTheRecord()
+    {
+        QFETCH(QString, button);
+        BookWindow *w = book();
+        click(w, QStringLiteral("Next"));
+        QCOMPARE(w->Data1->currentRowId(), 5);
+        // The table goes away under the open control, so the move cannot read.
+        QVERIFY(sqlitefile::exec(g_database, {QStringLiteral("ALTER TABLE address RENAME TO gone")}));
+
+        click(w, button);
+
+        QCOMPARE(messages(), 1);
+        const QString text = dialogs_test::msgBoxCalls().first().text;
+        QVERIFY2(sentence(text).contains(g_database) && sentence(text).contains(QLatin1String("address")),
+                 qPrintable(text));
+        QCOMPARE(w->Data1->currentRowId(), 5);
+        QVERIFY(!w->Data1->isNewRecord());
+        QCOMPARE(texts(w), (QStringList{"", "", "b@x"}));
+        QVERIFY(w->Data1->isOpen());
+
+        // What is typed afterwards belongs to that record, never to a new one.
+        QVERIFY(sqlitefile::exec(g_database, {QStringLiteral("ALTER TABLE gone RENAME TO address")}));
+        typeInto(w->Text1, QStringLiteral("Hal"));
+        QVERIFY(forms().unload(QStringLiteral("Book")));
+        QCOMPARE(nameOf(5), QStringLiteral("Hal"));
+        QCOMPARE(addressCount(), 3);
+        QCOMPARE(messages(), 1);
+    }
+
+    void editOfARecordGoneUnderneathIsStoredAsNew_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("deleted") << "DELETE FROM address WHERE rowid = 3";
+        QTest::newRow("renumbered") << "UPDATE address SET rowid = 30 WHERE rowid = 3";
+    }
+    void editOfARecordGoneUnderneathIsStoredAsNew()
+    {
+        QFETCH(QString, change);
+        BookWindow *w = book();
+        typeInto(w->Text1, QStringLiteral("Bea"));
+        QVERIFY(sqlitefile::exec(g_database, {change}));
+
+        click(w, QStringLiteral("Next"));
+
+        QCOMPARE(messages(), 1);
+        const QString text = dialogs_test::msgBoxCalls().first().text;
+        QVERIFY2(text.contains(g_database) && text.contains(QStringLiteral("новая запись")), qPrintable(text));
+        // The whole record as it was shown, with the edit, is a new row.
+        QCOMPARE(sqlitefile::rows(g_database, QStringLiteral("SELECT name, \"e-mail\" FROM address WHERE name = 'Bea'")),
+                 (QList<QVariantList>{{QStringLiteral("Bea"), QStringLiteral("a@x")}}));
+        QVERIFY(!w->Data1->hasPendingEdits());
+        // The move goes on from where the record stood.
+        QCOMPARE(w->Data1->currentRowId(), 5);
+        click(w, QStringLiteral("Last"));
+        QCOMPARE(w->Text1->text(), QStringLiteral("Bea"));
+        QVERIFY(forms().unload(QStringLiteral("Book")));
+        QCOMPARE(messages(), 1);
+    }
+
+    void readOnlyDatabaseIsSaidOnceAtOpen_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("marked read-only in the file") << "header";
+        QTest::newRow("read-only file") << "file";
+        QTest::newRow("read-only folder") << "folder";
+    }
+    void readOnlyDatabaseIsSaidOnceAtOpen()
+    {
+        QFETCH(QString, how);
+        if (how == QLatin1String("header")) {
+            // A write version the engine does not know: it reads the file and never writes it.
+            QFile f(g_database);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(18));
+            QCOMPARE(f.write("\x03", 1), qint64(1));
+        } else if (::geteuid() == 0) {
+            QSKIP("root writes to read-only files and folders");
+        } else if (how == QLatin1String("file")) {
+            QVERIFY(QFile::setPermissions(g_database, QFile::ReadOwner));
+        } else {
+            QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
+        }
+        const QByteArray before = sqlitefile::bytes(g_database);
+
+        BookWindow *w = book();
+        QVERIFY(w->Data1->isOpen());
+        QVERIFY(!w->Data1->hasFailed());
+        QVERIFY(w->Data1->isReadOnly());
+        QCOMPARE(texts(w), (QStringList{"Ann", "Ann", "a@x"}));
+        QCOMPARE(messages(), 1);
+        const QString text = dialogs_test::msgBoxCalls().first().text;
+        QVERIFY2(text.contains(g_database) && text.contains(QStringLiteral("Изменения не будут сохранены.")),
+                 qPrintable(text));
+
+        // It reads and moves; edits are dropped without another word.
+        typeInto(w->Text1, QStringLiteral("Hal"));
+        click(w, QStringLiteral("Next"));
+        QCOMPARE(w->Data1->currentRowId(), 5);
+        click(w, QStringLiteral("Previous"));
+        QCOMPARE(texts(w), (QStringList{"Ann", "Ann", "a@x"}));
+        click(w, QStringLiteral("Last"));
+        click(w, QStringLiteral("Next"));
+        typeInto(w->Text1, QStringLiteral("New"));
+        click(w, QStringLiteral("Next"));
+        QVERIFY(w->Data1->isNewRecord());
+        QCOMPARE(w->Text1->text(), QString());
+        typeInto(w->Text1, QStringLiteral("Ivy"));
+        QVERIFY(forms().unload(QStringLiteral("Book")));
+        QCOMPARE(messages(), 1);
+        QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(sqlitefile::bytes(g_database), before);
+    }
+
     void writeFailureKeepsEditsAndReports_data()
     {
         QTest::addColumn<QString>("cause");
-        QTest::newRow("refused by the database") << "trigger";
-        QTest::newRow("read-only file") << "read-only";
+        QTest::addColumn<QString>("said"); // the cause as the message states it
+        QTest::newRow("refused by the database") << "trigger" << "отказалась принять запись";
+        QTest::newRow("read-only after the window opened") << "read-only" << "только для чтения";
+        QTest::newRow("disk full") << "full" << "нет свободного места";
     }
     void writeFailureKeepsEditsAndReports()
     {
         QFETCH(QString, cause);
+        QFETCH(QString, said);
         if (cause == QLatin1String("trigger")) {
             QVERIFY(sqlitefile::exec(g_database, {QStringLiteral(
                 "CREATE TRIGGER refuse BEFORE UPDATE ON address BEGIN SELECT RAISE(ABORT, 'refused'); END")}));
-        } else {
-            if (::geteuid() == 0)
-                QSKIP("root writes to read-only files");
-            QVERIFY(QFile::setPermissions(g_database, QFile::ReadOwner));
         }
         BookWindow *w = book();
         QVERIFY(w->Data1->isOpen());
-        typeInto(w->Text1, QStringLiteral("Hal"));
+        QVERIFY(!w->Data1->isReadOnly());
+        QString edit = QStringLiteral("Hal");
+        if (cause == QLatin1String("read-only")) {
+            onControlsConnection(g_database, QStringLiteral("PRAGMA query_only = 1"));
+        } else if (cause == QLatin1String("full")) {
+            const int pages = sqlitefile::value(g_database, QStringLiteral("PRAGMA page_count")).toInt();
+            onControlsConnection(g_database, QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+            edit = QString(20000, QLatin1Char('h')); // needs pages the file may not have
+        }
+        if (edit.size() > 100)
+            w->Text1->setText(edit);
+        else
+            typeInto(w->Text1, edit);
 
         click(w, QStringLiteral("Next"));
 
         QCOMPARE(messages(), 1);
         const auto call = dialogs_test::msgBoxCalls().first();
-        QVERIFY2(call.text.contains(QStringLiteral("address")), qPrintable(call.text));
+        QVERIFY2(sentence(call.text).contains(QStringLiteral("address")), qPrintable(call.text));
+        QVERIFY2(sentence(call.text).contains(g_database), qPrintable(call.text));
+        QVERIFY2(sentence(call.text).contains(said), qPrintable(call.text));
         // The control stays on the record with the edit still pending.
         QCOMPARE(w->Data1->currentRowId(), 3);
-        QCOMPARE(w->Text1->text(), QStringLiteral("Hal"));
+        QCOMPARE(w->Text1->text(), edit);
         QVERIFY(w->Data1->hasPendingEdits());
         QCOMPARE(nameOf(3), QStringLiteral("Ann"));
 
@@ -452,6 +647,27 @@ private slots:
             QCOMPARE(messages(), 2);
             QCOMPARE(nameOf(3), QStringLiteral("Ann"));
         }
+    }
+
+    void closeIsFinalEvenWhenItsWriteFails()
+    {
+        QVERIFY(sqlitefile::exec(g_database, {QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON address BEGIN SELECT RAISE(ABORT, 'refused'); END")}));
+        BookWindow *w = book();
+        typeInto(w->Text1, QStringLiteral("Hal"));
+
+        w->Data1->close();
+        QCOMPARE(messages(), 1);
+        QVERIFY(!w->Data1->isOpen());
+
+        // Closed means closed: no second write, no second report, no moves.
+        QVERIFY(sqlitefile::exec(g_database, {QStringLiteral("DROP TRIGGER refuse")}));
+        w->Data1->close();
+        click(w, QStringLiteral("Next"));
+        forms().endNow();
+        QCOMPARE(messages(), 1);
+        QCOMPARE(nameOf(3), QStringLiteral("Ann"));
+        QCOMPARE(w->Text1->text(), QStringLiteral("Hal"));
     }
 };
 
