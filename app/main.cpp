@@ -18,8 +18,7 @@ int main(int argc, char *argv[])
     app::registerWindows();
     QString error;
     if (!platform::settings::prepareFirstRun(&error))
-        platform::msgBox(QStringLiteral("Не удалось создать базу данных: %1").arg(error),
-                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        platform::msgBox(error, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
 
     if (!platform::forms().show(QStringLiteral("FormLoad")))
         return 1;

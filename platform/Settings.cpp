@@ -36,69 +36,173 @@ QSettings open()
     return QSettings(iniPath(), QSettings::IniFormat);
 }
 
-bool createDatabase(const QString &path, QString *error)
+bool sameFile(const QString &a, const QString &b)
 {
-    const QString conn = QStringLiteral("first-run-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QString partial = path + QStringLiteral(".new");
-    QFile::remove(partial);
-    bool ok = true;
-    QString reason;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
-        db.setDatabaseName(partial);
-        if (!db.open()) {
-            ok = false;
-            reason = db.lastError().text();
-        } else {
-            QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner);
-            QSqlQuery q(db);
-            db.transaction();
-            QStringList created;
-            for (const Registration &r : std::as_const(registrations())) {
-                if (created.contains(r.table.name, Qt::CaseInsensitive))
-                    continue;
-                created.append(r.table.name);
-                QStringList cols;
-                for (const QString &f : r.table.fields)
-                    cols.append(quoteIdentifier(f) + QStringLiteral(" TEXT"));
-                if (!q.exec(QStringLiteral("CREATE TABLE %1 (%2)")
-                                .arg(quoteIdentifier(r.table.name), cols.join(QStringLiteral(", "))))) {
-                    ok = false;
-                    reason = q.lastError().text();
-                    break;
-                }
-                if (r.table.seedEmptyRecord) {
-                    QStringList marks;
-                    for (int i = 0; i < r.table.fields.size(); ++i)
-                        marks.append(QStringLiteral("''"));
-                    if (!q.exec(QStringLiteral("INSERT INTO %1 VALUES (%2)")
-                                    .arg(quoteIdentifier(r.table.name), marks.join(QStringLiteral(", "))))) {
-                        ok = false;
-                        reason = q.lastError().text();
-                        break;
-                    }
-                }
-            }
-            if (ok && !db.commit()) {
-                ok = false;
-                reason = db.lastError().text();
-            }
-            q.finish();
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(conn);
-    if (ok && !QFile::rename(partial, path)) {
-        ok = false;
-        reason = QStringLiteral("cannot rename %1").arg(partial);
-    }
-    if (!ok) {
-        QFile::remove(partial);
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(path, reason);
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+// The data folder, made private when this makes it.
+bool makeDataFolder(QString *error)
+{
+    const QString path = dataFolder();
+    if (QFileInfo(path).isDir())
+        return true;
+    if (!QDir().mkpath(path)) {
+        *error = QObject::tr("Не удалось создать базу данных \"%1\": папку \"%2\" создать нельзя, %3")
+                     .arg(defaultDatabase(), path,
+                          QFileInfo::exists(path) ? QObject::tr("по этому пути находится файл.")
+                                                  : QObject::tr("нет прав на запись в папку выше."));
         return false;
     }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return true;
+}
+
+// A connection of its own to a database file, removed when it goes.
+class Connection
+{
+public:
+    explicit Connection(const QString &path)
+        : m_name(QStringLiteral("settings-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        m_open = db.open();
+    }
+    ~Connection()
+    {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+    bool isOpen() const { return m_open; }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+
+private:
+    QString m_name;
+    bool m_open = false;
+};
+
+// The registered tables that the database lacks (by name, letter case aside), each once.
+// False when the list of tables cannot be read.
+bool missingTables(const QSqlDatabase &db, QList<TableSpec> *missing, QSqlError *error)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+        *error = q.lastError();
+        return false;
+    }
+    QStringList present;
+    while (q.next())
+        present.append(q.value(0).toString());
+    missing->clear();
+    for (const Registration &r : std::as_const(registrations())) {
+        if (present.contains(r.table.name, Qt::CaseInsensitive))
+            continue;
+        present.append(r.table.name);
+        missing->append(r.table);
+    }
+    return true;
+}
+
+bool createTables(const QSqlDatabase &db, const QList<TableSpec> &tables, QSqlError *error)
+{
+    QSqlQuery q(db);
+    for (const TableSpec &t : tables) {
+        QStringList cols;
+        for (const QString &f : t.fields)
+            cols.append(quoteIdentifier(f) + QStringLiteral(" TEXT"));
+        if (!q.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(t.name), cols.join(QStringLiteral(", "))))) {
+            *error = q.lastError();
+            return false;
+        }
+        if (t.seedEmptyRecord) {
+            QStringList marks;
+            for (int i = 0; i < t.fields.size(); ++i)
+                marks.append(QStringLiteral("''"));
+            if (!q.exec(QStringLiteral("INSERT INTO %1 VALUES (%2)")
+                            .arg(quoteIdentifier(t.name), marks.join(QStringLiteral(", "))))) {
+                *error = q.lastError();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Adds the registered tables that the database lacks, all in one transaction; the
+// tables it has and their records are never touched. Two copies of the program
+// starting at once take turns: the second finds the tables made.
+bool addMissingTables(const QString &path, QString *error)
+{
+    const auto failed = [&](const QSqlError &e) {
+        *error = QObject::tr("Не удалось добавить таблицы в базу данных \"%1\": %2").arg(path, databaseErrorText(e));
+        return false;
+    };
+    const QString problem = databaseFileProblem(path);
+    if (!problem.isEmpty()) {
+        *error = QObject::tr("Не удалось открыть базу данных \"%1\": %2").arg(path, problem);
+        return false;
+    }
+    Connection c(path);
+    if (!c.isOpen())
+        return failed(c.db().lastError());
+    QSqlDatabase db = c.db();
+    QList<TableSpec> missing;
+    QSqlError e;
+    if (!missingTables(db, &missing, &e))
+        return failed(e);
+    if (missing.isEmpty())
+        return true; // nothing to write: a read-only database is fine
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return failed(q.lastError());
+    if (!missingTables(db, &missing, &e) || !createTables(db, missing, &e)) {
+        q.exec(QStringLiteral("ROLLBACK"));
+        return failed(e);
+    }
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        const QSqlError commitError = q.lastError();
+        q.exec(QStringLiteral("ROLLBACK"));
+        return failed(commitError);
+    }
+    return true;
+}
+
+// Makes the database under a name of its own and moves it into place only when no
+// file is there: a second copy of the program starting at the same moment loses the
+// race quietly and uses the file the first one made.
+bool createDatabase(const QString &path, QString *error)
+{
+    const QString partial = QStringLiteral("%1.%2.new").arg(path, QUuid::createUuid().toString(QUuid::WithoutBraces));
+    QString reason;
+    {
+        Connection c(partial);
+        QSqlError e;
+        if (!c.isOpen()) {
+            reason = databaseErrorText(c.db().lastError());
+        } else {
+            QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner);
+            QSqlDatabase db = c.db();
+            QList<TableSpec> tables;
+            if (!db.transaction()) {
+                reason = databaseErrorText(db.lastError());
+            } else if (!missingTables(db, &tables, &e) || !createTables(db, tables, &e)) {
+                reason = databaseErrorText(e);
+                db.rollback();
+            } else if (!db.commit()) {
+                reason = databaseErrorText(db.lastError());
+            }
+        }
+    }
+    if (reason.isEmpty() && !QFile::rename(partial, path) && !QFileInfo(path).isFile())
+        reason = QObject::tr("не удалось переместить готовый файл на место.");
+    QFile::remove(partial);
+    if (!reason.isEmpty()) {
+        *error = QObject::tr("Не удалось создать базу данных \"%1\": %2").arg(path, reason);
+        return false;
+    }
     return true;
 }
 
@@ -112,12 +216,7 @@ QString iniPath()
 
 QString dataFolder()
 {
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                         + QStringLiteral("/Velmora");
-    QDir dir(path);
-    if (!dir.exists() && QDir().mkpath(path))
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Velmora");
 }
 
 QString defaultDatabase()
@@ -154,20 +253,29 @@ RecordSource recordSource(const QString &window)
 bool prepareFirstRun(QString *error)
 {
     QSettings s = open();
+    bool defaultUsed = false;
     for (const Registration &r : std::as_const(registrations())) {
         s.beginGroup(r.window);
         if (!s.contains(QLatin1String(kDatabaseKey)))
             s.setValue(QLatin1String(kDatabaseKey), defaultDatabase());
         if (!s.contains(QLatin1String(kSourceKey)))
             s.setValue(QLatin1String(kSourceKey), r.table.name);
+        defaultUsed = defaultUsed || sameFile(s.value(QLatin1String(kDatabaseKey)).toString(), defaultDatabase());
         s.endGroup();
     }
     s.sync();
 
-    const QString db = defaultDatabase();
-    if (QFileInfo::exists(db))
+    // The program's own database is made (and brought up to date) only for a window
+    // that uses it; a database named in the settings is never made or changed.
+    if (!defaultUsed)
         return true;
-    return createDatabase(db, error);
+    QString reason;
+    const QString db = defaultDatabase();
+    const bool ok = makeDataFolder(&reason) && (QFileInfo::exists(db) || createDatabase(db, &reason))
+                    && addMissingTables(db, &reason);
+    if (!ok && error)
+        *error = reason;
+    return ok;
 }
 
 void resetRegistrations()

@@ -22,7 +22,7 @@ struct TableSpec {
 namespace settings {
 
 QString iniPath();
-// ~/.local/share/Velmora, created private (0700) when missing.
+// ~/.local/share/Velmora; made private (0700) with the default database, not before.
 QString dataFolder();
 QString defaultDatabase(); // book.db in the data folder
 
@@ -33,9 +33,11 @@ void registerRecordSource(const QString &window, const TableSpec &table);
 // The window's database file and record source: the settings, else the defaults.
 RecordSource recordSource(const QString &window);
 
-// First run: writes the missing settings, and creates the default database with
-// every registered table when the file does not exist yet (private, 0600).
-// Returns false with a reason when that fails.
+// At every start: writes the missing settings. When some window's settings use the
+// default database, creates it with every registered table if the file does not
+// exist (private, 0600, the data folder 0700), and adds the registered tables that
+// it lacks (one made by an earlier version). Returns false with a message (a Russian
+// sentence naming the file and the cause) when that fails.
 bool prepareFirstRun(QString *error = nullptr);
 
 // Tests: forgets the registered defaults.

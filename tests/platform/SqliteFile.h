@@ -87,4 +87,12 @@ inline QByteArray bytes(const QString &file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Marks the file with a write version the engine does not know, so that it reads the
+// database and never writes it, whoever runs it (root included).
+inline bool markReadOnly(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadWrite) && f.seek(18) && f.write("\x03", 1) == 1;
+}
+
 } // namespace sqlitefile

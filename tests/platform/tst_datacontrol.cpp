@@ -546,11 +546,7 @@ private slots:
     {
         QFETCH(QString, how);
         if (how == QLatin1String("header")) {
-            // A write version the engine does not know: it reads the file and never writes it.
-            QFile f(g_database);
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            QVERIFY(f.seek(18));
-            QCOMPARE(f.write("\x03", 1), qint64(1));
+            QVERIFY(sqlitefile::markReadOnly(g_database));
         } else if (::geteuid() == 0) {
             QSKIP("root writes to read-only files and folders");
         } else if (how == QLatin1String("file")) {

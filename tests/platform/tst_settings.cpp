@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <latch>
+#include <thread>
+
 #include <sys/stat.h>
 
 using namespace platform;
@@ -90,9 +93,10 @@ private slots:
         QCOMPARE(book.database, settings::defaultDatabase());
         QCOMPARE(book.recordSource, QStringLiteral("address"));
         QCOMPARE(settings::recordSource(QStringLiteral("Keys")).recordSource, QStringLiteral("creds"));
-        // Asking creates neither the settings nor the database.
+        // Asking creates neither the settings nor the database, nor its folder.
         QVERIFY(!QFile::exists(settings::iniPath()));
         QVERIFY(!QFile::exists(settings::defaultDatabase()));
+        QVERIFY(!QFileInfo::exists(dataFolderPath()));
     }
 
     void iniValuesOverride_data()
@@ -192,6 +196,155 @@ private slots:
         QVERIFY(dialogs_test::msgBoxCalls().first().text.contains(elsewhere));
         data->close();
         QVERIFY(!QFile::exists(elsewhere));
+    }
+
+    void defaultDatabaseOnlyWhenAWindowUsesIt_data()
+    {
+        QTest::addColumn<QStringList>("elsewhere"); // windows whose settings name another database
+        QTest::newRow("no window elsewhere") << QStringList{};
+        QTest::newRow("one window elsewhere") << QStringList{"Book"};
+        QTest::newRow("every window elsewhere") << QStringList{"Book", "Keys"};
+    }
+    void defaultDatabaseOnlyWhenAWindowUsesIt()
+    {
+        QFETCH(QStringList, elsewhere);
+        const QString other = m_home->filePath(QStringLiteral("other.db"));
+        for (const QString &window : elsewhere)
+            writeIni(window, QStringLiteral("DatabaseName"), other);
+
+        QString error;
+        QVERIFY2(settings::prepareFirstRun(&error), qPrintable(error));
+
+        const bool used = elsewhere.size() < 2;
+        QCOMPARE(QFile::exists(settings::defaultDatabase()), used);
+        QCOMPARE(QFileInfo::exists(dataFolderPath()), used);
+        QVERIFY(!QFile::exists(other));
+    }
+
+    void olderDefaultDatabaseGetsTheMissingTables()
+    {
+        settings::registerRecordSource(QStringLiteral("Work"),
+                                       {QStringLiteral("work"), {QStringLiteral("name"), QStringLiteral("phone")}});
+        // An earlier version's database: the credentials alone, and a table of the user's own.
+        QVERIFY(QDir().mkpath(dataFolderPath()));
+        const QString db = settings::defaultDatabase();
+        QVERIFY(sqlitefile::exec(db, {QStringLiteral("CREATE TABLE creds (userName TEXT, pass TEXT)"),
+                                      QStringLiteral("INSERT INTO creds VALUES ('boss', '$argon2id$stored')"),
+                                      QStringLiteral("CREATE TABLE mine (note TEXT)"),
+                                      QStringLiteral("INSERT INTO mine VALUES ('keep me')")}));
+        // A database that a window's settings name is never changed, whatever it lacks.
+        const QString other = m_home->filePath(QStringLiteral("other.db"));
+        QVERIFY(sqlitefile::exec(other, {QStringLiteral("CREATE TABLE people (name TEXT)")}));
+        const QByteArray otherBefore = sqlitefile::bytes(other);
+        writeIni(QStringLiteral("Work"), QStringLiteral("DatabaseName"), other);
+        const auto schema = [&] {
+            return sqlitefile::rows(db, QStringLiteral("SELECT name, sql FROM sqlite_master ORDER BY name"));
+        };
+
+        QString error;
+        QVERIFY2(settings::prepareFirstRun(&error), qPrintable(error));
+
+        QCOMPARE(columns(db, QStringLiteral("address")), (QStringList{"name", "e-mail"}));
+        QCOMPARE(columns(db, QStringLiteral("work")), (QStringList{"name", "phone"}));
+        QCOMPARE(sqlitefile::count(db, QStringLiteral("address")), 0);
+        QCOMPARE(sqlitefile::rows(db, QStringLiteral("SELECT userName, pass FROM creds")),
+                 (QList<QVariantList>{{QStringLiteral("boss"), QStringLiteral("$argon2id$stored")}}));
+        QCOMPARE(sqlitefile::rows(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'creds'")),
+                 (QList<QVariantList>{{QStringLiteral("CREATE TABLE creds (userName TEXT, pass TEXT)")}}));
+        QCOMPARE(sqlitefile::rows(db, QStringLiteral("SELECT note FROM mine")),
+                 (QList<QVariantList>{{QStringLiteral("keep me")}}));
+        QCOMPARE(sqlitefile::bytes(other), otherBefore);
+
+        // The next start finds nothing to add.
+        const auto after = schema();
+        QVERIFY(settings::prepareFirstRun());
+        QCOMPARE(schema(), after);
+        QCOMPARE(sqlitefile::count(db, QStringLiteral("creds")), 1);
+    }
+
+    void upgradeIsOneTransaction()
+    {
+        // The second missing table cannot be made: the first is not left behind either.
+        settings::registerRecordSource(QStringLiteral("Broken"),
+                                       {QStringLiteral("broken"), {QStringLiteral("a"), QStringLiteral("A")}});
+        QVERIFY(QDir().mkpath(dataFolderPath()));
+        const QString db = settings::defaultDatabase();
+        QVERIFY(sqlitefile::exec(db, {QStringLiteral("CREATE TABLE creds (userName TEXT, pass TEXT)")}));
+        const QByteArray before = sqlitefile::bytes(db);
+
+        QString error;
+        QVERIFY(!settings::prepareFirstRun(&error));
+        QVERIFY2(error.contains(db) && !error.section(QLatin1Char('\n'), 0, 0).contains(QLatin1String("duplicate")),
+                 qPrintable(error));
+        QCOMPARE(sqlitefile::bytes(db), before);
+    }
+
+    void readOnlyDefaultDatabase_data()
+    {
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("nothing to add") << true;
+        QTest::newRow("a table to add") << false;
+    }
+    void readOnlyDefaultDatabase()
+    {
+        QFETCH(bool, complete);
+        QVERIFY(QDir().mkpath(dataFolderPath()));
+        const QString db = settings::defaultDatabase();
+        QVERIFY(sqlitefile::exec(db, {QStringLiteral("CREATE TABLE creds (userName TEXT, pass TEXT)")}));
+        if (complete)
+            QVERIFY(sqlitefile::exec(db, {QStringLiteral("CREATE TABLE address (name TEXT, \"e-mail\" TEXT)")}));
+        QVERIFY(sqlitefile::markReadOnly(db));
+        const QByteArray before = sqlitefile::bytes(db);
+
+        QString error;
+        QCOMPARE(settings::prepareFirstRun(&error), complete);
+        if (!complete)
+            QVERIFY2(error.contains(db) && error.contains(QStringLiteral("только для чтения")), qPrintable(error));
+        QCOMPARE(sqlitefile::bytes(db), before);
+    }
+
+    void recreatedAfterTheUserDeletesIt()
+    {
+        QVERIFY(settings::prepareFirstRun());
+        const QString db = settings::defaultDatabase();
+        QVERIFY(sqlitefile::exec(db, {QStringLiteral("UPDATE creds SET userName = 'boss'")}));
+        QVERIFY(QFile::remove(db));
+
+        QString error;
+        QVERIFY2(settings::prepareFirstRun(&error), qPrintable(error));
+        QCOMPARE(sqlitefile::rows(db, QStringLiteral("SELECT userName, pass FROM creds")),
+                 (QList<QVariantList>{{QString(""), QString("")}}));
+        QCOMPARE(mode(db), 0600);
+    }
+
+    void copiesStartingAtOnceAllSucceed()
+    {
+        constexpr int kCopies = 4;
+        for (int round = 0; round < 10; ++round) {
+            QTemporaryDir home;
+            qputenv("HOME", QFile::encodeName(home.path()));
+            std::latch start(kCopies);
+            QStringList errors;
+            QMutex lock;
+            std::vector<std::thread> copies;
+            for (int i = 0; i < kCopies; ++i) {
+                copies.emplace_back([&] {
+                    start.arrive_and_wait();
+                    QString error;
+                    if (!settings::prepareFirstRun(&error)) {
+                        QMutexLocker locked(&lock);
+                        errors.append(error);
+                    }
+                });
+            }
+            for (std::thread &t : copies)
+                t.join();
+            QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+            const QString db = settings::defaultDatabase();
+            QCOMPARE(sqlitefile::count(db, QStringLiteral("creds")), 1);
+            QCOMPARE(columns(db, QStringLiteral("address")), (QStringList{"name", "e-mail"}));
+            QCOMPARE(QDir(dataFolderPath()).entryList(QDir::Files), QStringList{QStringLiteral("book.db")});
+        }
     }
 
     void firstRunFailureIsReported()
