@@ -57,6 +57,10 @@ Form4::Form4()
 
 void Form4::Command1_Click()
 {
+    // The change is stored now, not at the end of the run; when it cannot be, the
+    // window says why and stays, so the user can try again.
+    if (!Data1->writePending())
+        return;
     forms().hide(QStringLiteral("Form4"));
 }
 

@@ -26,6 +26,7 @@ public:
     platform::DataControl *Data1 = nullptr;
     platform::PictureBox *Picture1 = nullptr;
 
+    // Stores the record's pending edits, then hides the window.
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();

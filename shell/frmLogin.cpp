@@ -68,6 +68,9 @@ void frmLogin::cmdOK_Click()
     if (!credentials)
         return;
     DataControl *data = credentials->Data1;
+    // Each attempt reads unreadable credentials afresh: the cause may have gone since.
+    if (data->hasFailed())
+        data->reopen();
     if (data->hasFailed()) {
         // Empty boxes here mean an unreadable record, not an empty one: nobody gets in.
         msgBox(QStringLiteral("Не удалось прочитать учётную запись: вход невозможен.\n%1").arg(data->failure()),
@@ -87,6 +90,13 @@ void frmLogin::cmdOK_Click()
         msgBox(QStringLiteral("Введен не правельный пароль!"), MsgButtons::OK, MsgIcon::None,
                QStringLiteral("Внимание !!!"));
         return;
+    }
+    // A password that an older version kept in the clear is stored hashed from now on.
+    const QString stored = data->storedValue(QStringLiteral("pass")).toString();
+    if (!data->isFieldEdited(QStringLiteral("pass")) && !stored.isEmpty() && !isPasswordHash(stored)
+        && !data->isReadOnly()) {
+        credentials->Text1->setText(password);
+        data->writePending(); // a failure is reported; the login goes on
     }
     forms().show(QString::fromLatin1(kMainMenu));
     forms().hide(QStringLiteral("frmLogin"));

@@ -3,6 +3,7 @@
 
 #include "shell/Form4.h"
 #include "shell/frmLogin.h"
+#include "tests/platform/SqliteFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -426,6 +427,149 @@ private slots:
         QVERIFY(!QFile::exists(missing));
         if (setup == QLatin1String("table named like SQL"))
             QCOMPARE(c->records().size(), 1);
+    }
+
+    void unreadableCredentialsAreReadAgainAtEachAttempt()
+    {
+        const QString path = c->dir.filePath(QStringLiteral("later.db"));
+        fixture::Case::pointForm4At(path, QStringLiteral("credentials"));
+        shell::frmLogin *login = showLogin();
+        typeText(login->Text1, QStringLiteral("Оля"));
+        typeText(login->txtPassword, QStringLiteral("pw"));
+
+        QTest::mouseClick(login->cmdOK, Qt::LeftButton);
+        const auto &calls = dialogs_test::msgBoxCalls();
+        QCOMPARE(calls.size(), 2);
+        QVERIFY2(calls.at(1).text.startsWith(kRefused) && calls.at(1).text.contains(QStringLiteral("файл не найден")),
+                 qPrintable(calls.at(1).text));
+
+        // The next attempt tells the cause of now, not the one of the first attempt.
+        QVERIFY(QDir().mkdir(path));
+        QTest::mouseClick(login->cmdOK, Qt::LeftButton);
+        QCOMPARE(calls.size(), 3);
+        QVERIFY2(calls.at(2).text.startsWith(kRefused) && calls.at(2).text.contains(QStringLiteral("папка"))
+                     && !calls.at(2).text.contains(QStringLiteral("файл не найден")),
+                 qPrintable(calls.at(2).text));
+        QVERIFY(!forms().isLoaded(QStringLiteral("MnuBook")));
+
+        // Once the credentials are there, the same window lets the right pair in.
+        QVERIFY(QDir().rmdir(path));
+        {
+            fixture::Db db(path);
+            QVERIFY(db.exec(QStringLiteral("CREATE TABLE credentials (userName TEXT, pass TEXT)")));
+            QVERIFY(db.exec(QStringLiteral("INSERT INTO credentials VALUES (?, ?)"),
+                            {QStringLiteral("Оля"), hashPassword(QStringLiteral("pw"))}));
+        }
+        QTest::mouseClick(login->cmdOK, Qt::LeftButton);
+        QVERIFY(menuShown());
+        QCOMPARE(calls.size(), 3);
+    }
+
+    void clearPasswordOfAnOlderDatabase_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("right password") << "тайна 7" << int(LogsIn);
+        QTest::newRow("wrong password") << "тайна" << int(WrongPassword);
+    }
+    void clearPasswordOfAnOlderDatabase()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, outcome);
+        const QString clear = QStringLiteral("тайна 7");
+        {
+            fixture::Db db(c->dbPath);
+            QVERIFY(db.exec(QStringLiteral("CREATE TABLE credentials (userName TEXT, pass TEXT)")));
+            QVERIFY(db.exec(QStringLiteral("INSERT INTO credentials VALUES (?, ?)"), {QStringLiteral("Оля"), clear}));
+        }
+        fixture::Case::pointForm4At(c->dbPath, QStringLiteral("credentials"));
+        shell::frmLogin *login = showLogin();
+        typeText(login->Text1, QStringLiteral("Оля"));
+        typeText(login->txtPassword, typed);
+        QTest::mouseClick(login->cmdOK, Qt::LeftButton);
+
+        QCOMPARE(menuShown(), outcome == LogsIn);
+        checkWrongPasswordBoxes(outcome == WrongPassword ? 1 : 0);
+        const QString stored = c->records().at(0).at(1).toString();
+        QCOMPARE(c->records().at(0).at(0).toString(), QStringLiteral("Оля"));
+        if (outcome == LogsIn) {
+            // Hashed at the first login that proved it; it still lets the user in.
+            QVERIFY2(isPasswordHash(stored), qPrintable(stored));
+            QVERIFY(verifyPassword(clear, stored));
+            QVERIFY(!credentialsWindow()->Data1->hasPendingEdits());
+            QVERIFY(!credentialsWindow()->Text1->text().contains(clear));
+        } else {
+            QCOMPARE(stored, clear);
+        }
+    }
+
+    void changeIsStoredAtOnce()
+    {
+        c->credentials({{QStringLiteral("Оля"), QStringLiteral("pw")}});
+        showLogin();
+        shell::Form4 *f = credentialsWindow();
+        forms().show(QStringLiteral("Form4"));
+        fixture::retype(f->Text2, QStringLiteral("Катя"));
+        fixture::retype(f->Text1, QStringLiteral("новый"));
+
+        QTest::mouseClick(f->Command1, Qt::LeftButton);
+
+        // On disk before any move, unload or end: a kill now loses nothing.
+        QVERIFY(!f->isVisible());
+        const auto records = c->records();
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.at(0).at(0).toString(), QStringLiteral("Катя"));
+        QVERIFY(verifyPassword(QStringLiteral("новый"), records.at(0).at(1)));
+        QVERIFY(!f->Data1->hasPendingEdits());
+        QVERIFY(dialogs_test::msgBoxCalls().isEmpty());
+    }
+
+    void changeThatCannotBeStoredKeepsTheWindowOpen_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<int>("saidAtOpen"); // messages when the window opened
+        QTest::newRow("refused by the database") << "refused" << 0;
+        QTest::newRow("read-only database") << "read-only" << 1;
+    }
+    void changeThatCannotBeStoredKeepsTheWindowOpen()
+    {
+        QFETCH(QString, cause);
+        QFETCH(int, saidAtOpen);
+        c->credentials({{QStringLiteral("Оля"), QStringLiteral("pw")}});
+        if (cause == QLatin1String("refused")) {
+            fixture::Db db(c->dbPath);
+            QVERIFY(db.exec(QStringLiteral(
+                "CREATE TRIGGER refuse BEFORE UPDATE ON credentials BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        } else {
+            QVERIFY(sqlitefile::markReadOnly(c->dbPath));
+        }
+        const auto before = c->records();
+        showLogin();
+        shell::Form4 *f = credentialsWindow();
+        forms().show(QStringLiteral("Form4"));
+        const auto &calls = dialogs_test::msgBoxCalls();
+        QCOMPARE(calls.size(), saidAtOpen);
+        fixture::retype(f->Text2, QStringLiteral("Катя"));
+
+        QTest::mouseClick(f->Command1, Qt::LeftButton);
+
+        QCOMPARE(calls.size(), saidAtOpen + 1);
+        QVERIFY2(calls.last().text.contains(c->dbPath), qPrintable(calls.last().text));
+        QVERIFY(f->isVisible());
+        QCOMPARE(f->Text2->text(), QStringLiteral("Катя"));
+        QCOMPARE(c->records(), before);
+
+        if (cause == QLatin1String("refused")) {
+            // The user tries again once the database takes writes.
+            {
+                fixture::Db db(c->dbPath);
+                QVERIFY(db.exec(QStringLiteral("DROP TRIGGER refuse")));
+            }
+            QTest::mouseClick(f->Command1, Qt::LeftButton);
+            QVERIFY(!f->isVisible());
+            QCOMPARE(c->records().at(0).at(0).toString(), QStringLiteral("Катя"));
+            QCOMPARE(calls.size(), saidAtOpen + 1);
+        }
     }
 
     void firstRunDatabaseLetsTheEmptyPairIn()
