@@ -234,6 +234,13 @@ private slots:
         trigger("mnuKalend");
         QVERIFY(cal->isVisible());
         QCOMPARE(cal->MonthView1->monthShown(), 8);
+        // Alt+В is "&Выход" too.
+        QVERIFY(QTest::qWaitForWindowActive(cal));
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(QChar(u'В').unicode()), QString(),
+                            Qt::AltModifier);
+        QTRY_VERIFY(!cal->isVisible()); // pressed with the button's short press animation
+        trigger("mnuKalend");
+        QCOMPARE(cal->MonthView1->monthShown(), 8);
         QCOMPARE(cal->MonthView1->selectedDate(), QDate(2003, 8, 5));
         trigger("mnuKalend");
         QCOMPARE(forms().loaded(QStringLiteral("kalend")), cal);

@@ -593,6 +593,13 @@ private slots:
         QVERIFY(!w->isVisible());
         QVERIFY(visible("MnuBook"));
         QVERIFY(visible("Help")); // the help window stays open beside the menu
+
+        // Closed from its title bar, the help window comes back with the next F1.
+        help->close();
+        QVERIFY(!forms().isLoaded(QStringLiteral("Help")));
+        open(b);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QVERIFY(visible("Help"));
     }
 
     void keeperHasNoShortcuts()
