@@ -132,6 +132,14 @@ private slots:
         QTest::newRow("long word after a short one")
             << "a bcdefgh" << "bcd" << QStringList{"a ", "bcd", "efg", "h"};
         QTest::newRow("line breaks") << "ab\ncd\n\nef" << "abcdef" << QStringList{"ab", "cd", "", "ef"};
+        QTest::newRow("a run of three blanks after a word ends the line")
+            << "aa   bb" << "aa   bb" << QStringList{"aa   ", "bb"};
+        QTest::newRow("leading blanks indent the line") << "    aa bb" << "    aa bb" << QStringList{"    aa bb"};
+        QTest::newRow("blanks at the end add no line") << "aa   " << "aa   " << QStringList{"aa   "};
+        QTest::newRow("a run that overflows at the end adds no line")
+            << "aaaa      " << "aaaa   " << QStringList{"aaaa   "};
+        QTest::newRow("a run ends its line in a paragraph of its own")
+            << "aa   bb\ncc" << "aa   bb" << QStringList{"aa   ", "bb", "cc"};
     }
     void labelLines()
     {
@@ -144,6 +152,33 @@ private slots:
         QCOMPARE(got, lines);
         for (const QString &line : got)
             QVERIFY2(fm.horizontalAdvance(line) <= width, qPrintable(line));
+    }
+
+    // A label holds as many lines as its height: runs of blanks that would make more
+    // give way, the last first, and stay as spacing; words still wrap.
+    void labelLinesWithinHeight_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("fits");
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("no limit") << "aa   bb   cc" << "aa   bb   cc" << 0 << QStringList{"aa   ", "bb   ", "cc"};
+        QTest::newRow("room for all") << "aa   bb   cc" << "aa   bb   cc" << 3 << QStringList{"aa   ", "bb   ", "cc"};
+        QTest::newRow("the last run gives way")
+            << "aa   bb   cc" << "aa   bb   cc" << 2 << QStringList{"aa   ", "bb   cc"};
+        QTest::newRow("every run gives way") << "aa   bb   cc" << "aa   bb   cc" << 1 << QStringList{"aa   bb   cc"};
+        QTest::newRow("words still wrap") << "aaaa bbbb" << "aaaa" << 1 << QStringList{"aaaa", "bbbb"};
+        QTest::newRow("a run that overflows still ends the line")
+            << "aaaa      bb   cc" << "aaaa   " << 2 << QStringList{"aaaa   ", "bb   cc"};
+    }
+    void labelLinesWithinHeight()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, fits);
+        QFETCH(int, maxLines);
+        QFETCH(QStringList, lines);
+        const QFontMetrics fm(m_font);
+        QCOMPARE(Label::layoutLines(text, fm, widthFor(fits), maxLines), lines);
     }
 
     void labelShowsCaptionWithoutAccessMarks()
