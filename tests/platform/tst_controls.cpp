@@ -1,10 +1,14 @@
 // Designed units and controls: twips, 0x00BBGGRR and system colours, the designed
-// font, and how a label lays its caption out in lines.
+// font, how a label lays its caption out in lines, and how the data control shows
+// its caption and arrows.
 #include "platform/Controls.h"
+#include "platform/DataControl.h"
 #include "platform/Units.h"
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLayout>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace platform;
@@ -179,6 +183,66 @@ private slots:
         QFETCH(QStringList, lines);
         const QFontMetrics fm(m_font);
         QCOMPARE(Label::layoutLines(text, fm, widthFor(fits), maxLines), lines);
+    }
+
+    // The data control's caption shows whole between its arrows, in the designed font,
+    // leading blanks included, and the four arrows are drawn alike in the button text
+    // colour, as enabled buttons.
+    void dataControlCaptionAndArrows_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QSize>("twips");
+        QTest::newRow("credentials") << "Data1" << QSize(1140, 300);
+        QTest::newRow("personal records") << "      <<<Личная база >>>" << QSize(3615, 375);
+        QTest::newRow("passwords") << "             База паролей" << QSize(3615, 375);
+    }
+    void dataControlCaptionAndArrows()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QSize, twips);
+        QWidget window; // with the window font of every form
+        window.setFont(platform::designFont());
+        window.resize(600, 100);
+        auto *data = new DataControl(&window, QStringLiteral("Data1"), caption, 0, 0, twips.width(), twips.height());
+        data->layout()->activate();
+
+        auto *label = data->findChild<QLabel *>(QStringLiteral("Caption"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), caption);
+        QCOMPARE(label->font(), platform::designFont());
+        const int needed = label->fontMetrics().horizontalAdvance(caption) + label->indent();
+        QVERIFY2(label->contentsRect().width() >= needed,
+                 qPrintable(QStringLiteral("%1 < %2").arg(label->contentsRect().width()).arg(needed)));
+
+        QList<QToolButton *> arrows;
+        for (const char *name : {"First", "Previous", "Next", "Last"}) {
+            auto *b = data->findChild<QToolButton *>(QString::fromLatin1(name));
+            QVERIFY2(b, name);
+            QVERIFY(b->isEnabled());
+            arrows.append(b);
+        }
+        // In order across the control, the caption between the second and the third.
+        QVERIFY(arrows[0]->geometry().right() < arrows[1]->geometry().left());
+        QVERIFY(arrows[1]->geometry().right() < label->geometry().left());
+        QVERIFY(label->geometry().right() < arrows[2]->geometry().left());
+        QVERIFY(arrows[2]->geometry().right() < arrows[3]->geometry().left());
+        QVERIFY(arrows[3]->geometry().right() < data->width());
+
+        const QColor ink = data->palette().color(QPalette::Active, QPalette::ButtonText);
+        QList<int> inked;
+        for (QToolButton *b : arrows) {
+            QCOMPARE(b->size(), arrows[0]->size());
+            const QImage image = b->grab().toImage();
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    count += image.pixelColor(x, y) == ink;
+            inked.append(count);
+        }
+        QVERIFY2(inked[1] > 0 && inked[2] > 0, "the previous and next arrows are drawn in the text colour");
+        QCOMPARE(inked[1], inked[2]);
+        QCOMPARE(inked[0], inked[3]);
+        QVERIFY(inked[0] > inked[1]); // the bar of the first and the last
     }
 
     void labelShowsCaptionWithoutAccessMarks()
