@@ -34,7 +34,8 @@ QString stripMnemonic(const QString &caption, qsizetype *accessAt = nullptr)
 
 // --- Label -----------------------------------------------------------------
 
-Label::Label(QWidget *parent, const QString &name, const QString &caption, int x, int y, int w, int h)
+Label::Label(QWidget *parent, const QString &name, const QString &caption, int x, int y, int w, int h,
+             const LabelStyle &style)
     : QLabel(caption, parent)
 {
     setObjectName(name);
@@ -42,6 +43,17 @@ Label::Label(QWidget *parent, const QString &name, const QString &caption, int x
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setAttribute(Qt::WA_NoMousePropagation);
+    setStyle(style);
+}
+
+void Label::setStyle(const LabelStyle &style)
+{
+    if (style.points > 0 || style.bold || style.italic)
+        setFont(designFont(style.points > 0 ? style.points : kDesignPoints, style.bold, style.italic));
+    if (style.fore)
+        setForeColour(*style.fore);
+    if (style.back)
+        setBackColour(*style.back);
 }
 
 void Label::setBackColour(quint32 value)

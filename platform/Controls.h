@@ -6,8 +6,21 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
+#include <optional>
 
 namespace platform {
+
+// A label's designed look, in the order a layout gives it ("13.5 pt bold; 0x000000FF
+// on 0x00C6AB97"): a size or a weight asks for the designed font, at 8.25 points
+// unless a size is given; without either the label keeps its window's font. Colours
+// are 0x00BBGGRR values; without a back colour the label is transparent.
+struct LabelStyle {
+    double points = 0;
+    bool bold = false;
+    bool italic = false;
+    std::optional<quint32> fore = std::nullopt;
+    std::optional<quint32> back = std::nullopt;
+};
 
 // A label as designed: its caption laid out word by word within its width, where a
 // run of several blanks after a word ends the line, as the designed texts use them,
@@ -18,7 +31,10 @@ class Label : public QLabel
 {
     Q_OBJECT
 public:
-    Label(QWidget *parent, const QString &name, const QString &caption, int x, int y, int w, int h);
+    Label(QWidget *parent, const QString &name, const QString &caption, int x, int y, int w, int h,
+          const LabelStyle &style = {});
+
+    void setStyle(const LabelStyle &style);
 
     void setBackColour(quint32 value);   // opaque back in that colour
     void setForeColour(quint32 value);

@@ -1,6 +1,6 @@
 // Designed units and controls: twips, 0x00BBGGRR and system colours, the designed
-// font, how a label lays its caption out in lines, and how the data control shows
-// its caption and arrows.
+// font, how a label lays its caption out in lines and takes its designed look, and
+// how the data control shows its caption and arrows.
 #include "platform/Controls.h"
 #include "platform/DataControl.h"
 #include "platform/Units.h"
@@ -183,6 +183,31 @@ private slots:
         QFETCH(QStringList, lines);
         const QFontMetrics fm(m_font);
         QCOMPARE(Label::layoutLines(text, fm, widthFor(fits), maxLines), lines);
+    }
+
+    // The look as a layout gives it, in one call.
+    void labelStyle()
+    {
+        QWidget window;
+        window.setFont(platform::designFont());
+        Label heading(&window, QStringLiteral("Label2"), QStringLiteral("Прграмма"), 0, 0, 1695, 375,
+                      {.points = 13.5, .bold = true, .fore = 0x000000FF, .back = 0x00C6AB97});
+        QCOMPARE(heading.font(), platform::designFont(13.5, true));
+        QCOMPARE(heading.palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(heading.palette().color(QPalette::Window), QColor(0x97, 0xAB, 0xC6));
+        QVERIFY(heading.autoFillBackground());
+
+        // Bold without a size is the designed 8.25 points.
+        Label bold(&window, QStringLiteral("Label1"), QStringLiteral("x"), 0, 0, 600, 255, {.bold = true});
+        QCOMPARE(bold.font(), platform::designFont(8.25, true));
+        QVERIFY(!bold.autoFillBackground());
+
+        // Colours alone keep the window's font.
+        window.setFont(platform::designFont(12, false, true));
+        Label plain(&window, QStringLiteral("Label3"), QStringLiteral("x"), 0, 0, 600, 255, {.back = 0x00B9A726});
+        QCOMPARE(plain.font(), window.font());
+        QCOMPARE(plain.palette().color(QPalette::Window), QColor(0x26, 0xA7, 0xB9));
+        QCOMPARE(plain.palette().color(QPalette::WindowText), window.palette().color(QPalette::WindowText));
     }
 
     // The data control's caption shows whole between its arrows, in the designed font,
