@@ -43,14 +43,11 @@ Form5::Form5()
     placeTwips(3630, 3090);
     setClientTwips(5205, 3555);
 
-    Readout = new platform::Label(this, QStringLiteral("Readout"), QStringLiteral("0."), 480, 360,
-                                  3000, 375);
+    Readout = new platform::Label(this, QStringLiteral("Readout"), QStringLiteral("0."), 480, 360, 3000, 375,
+                                  {.points = 13.5, .bold = true, .fore = 0x00000000, .back = 0x00FFFFC0});
     Readout->setAlignment(Qt::AlignRight | Qt::AlignTop);
     Readout->setSingleBorder(true);
     Readout->setWrap(false);
-    Readout->setBackColour(0x00FFFFC0); // red 192, green 255, blue 255
-    Readout->setForeColour(0x00000000);
-    Readout->setFont(platform::designFont(13.5, true));
 
     // Left edges across and top edges down of the key grid.
     constexpr int kColumn[] = {360, 960, 1560, 2520, 3120};

@@ -34,7 +34,8 @@ QString stripMnemonic(const QString &caption, qsizetype *accessAt = nullptr)
 
 // --- Label -----------------------------------------------------------------
 
-Label::Label(QWidget *parent, const QString &name, const QString &caption, int x, int y, int w, int h)
+Label::Label(QWidget *parent, const QString &name, const QString &caption, int x, int y, int w, int h,
+             const LabelStyle &style)
     : QLabel(caption, parent)
 {
     setObjectName(name);
@@ -42,6 +43,17 @@ Label::Label(QWidget *parent, const QString &name, const QString &caption, int x
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setAttribute(Qt::WA_NoMousePropagation);
+    setStyle(style);
+}
+
+void Label::setStyle(const LabelStyle &style)
+{
+    if (style.points > 0 || style.bold || style.italic)
+        setFont(designFont(style.points > 0 ? style.points : kDesignPoints, style.bold, style.italic));
+    if (style.fore)
+        setForeColour(*style.fore);
+    if (style.back)
+        setBackColour(*style.back);
 }
 
 void Label::setBackColour(quint32 value)
@@ -66,67 +78,116 @@ void Label::setWrap(bool on)
     update();
 }
 
-QStringList Label::layoutLines(const QString &text, const QFontMetrics &fm, int width)
+namespace {
+
+// Runs of this many blanks or more after a word were typed to fill the rest of the line.
+constexpr qsizetype kFillRun = 3;
+
+// The width a text takes on screen: its advance, or more where its last glyph
+// reaches past it.
+int inkWidth(const QFontMetrics &fm, const QString &text)
+{
+    const int advance = fm.horizontalAdvance(text);
+    if (text.isEmpty() || text.back() == QLatin1Char(' '))
+        return advance;
+    return advance + qMax(0, -fm.rightBearing(text.back()));
+}
+
+// Lays the text out within the width. A run of kFillRun or more blanks after a word
+// ends the line when it starts before `fillUntil`; the places of those that ended a
+// line are added to *fillBreaks.
+QStringList layoutText(const QString &text, const QFontMetrics &fm, int width, qsizetype fillUntil,
+                       QList<qsizetype> *fillBreaks)
 {
     QStringList lines;
+    qsizetype paraStart = 0;
     const QStringList paragraphs = text.split(QLatin1Char('\n'));
     for (const QString &para : paragraphs) {
+        const qsizetype linesBefore = lines.size();
         QString line;
-        int lineWidth = 0;
+        bool hasWord = false;
         qsizetype i = 0;
         while (i < para.size()) {
             if (para.at(i) == QLatin1Char(' ')) {
-                const int sw = fm.horizontalAdvance(QLatin1Char(' '));
-                if (lineWidth + sw > width && !line.isEmpty()) {
-                    // A blank that does not fit ends the line, and the rest of its run
-                    // of blanks goes with it: the next line starts with the next word.
-                    lines.append(line);
+                qsizetype end = i;
+                while (end < para.size() && para.at(end) == QLatin1Char(' '))
+                    ++end;
+                // The blanks that fit stay on the line.
+                qsizetype fit = 0;
+                while (i + fit < end && fm.horizontalAdvance(line + QString(fit + 1, QLatin1Char(' '))) <= width)
+                    ++fit;
+                const bool overflows = i + fit < end && !line.isEmpty();
+                const bool fills = hasWord && end - i >= kFillRun && paraStart + i < fillUntil;
+                if (overflows || fills) {
+                    // The run ends the line, and the rest of it goes with it: the next
+                    // line starts with the next word.
+                    if (fills && !overflows && fillBreaks)
+                        fillBreaks->append(paraStart + i);
+                    lines.append(line + QString(fit, QLatin1Char(' ')));
                     line.clear();
-                    lineWidth = 0;
-                    while (i < para.size() && para.at(i) == QLatin1Char(' '))
-                        ++i;
-                    continue;
+                    hasWord = false;
                 } else {
-                    line.append(QLatin1Char(' '));
-                    lineWidth += sw;
+                    line.append(QString(end - i, QLatin1Char(' ')));
                 }
-                ++i;
+                i = end;
                 continue;
             }
             qsizetype end = i;
             while (end < para.size() && para.at(end) != QLatin1Char(' '))
                 ++end;
             QString word = para.mid(i, end - i);
-            int ww = fm.horizontalAdvance(word);
-            if (lineWidth + ww > width && !line.isEmpty()) {
+            if (!line.isEmpty() && inkWidth(fm, line + word) > width) {
                 lines.append(line);
                 line.clear();
-                lineWidth = 0;
             }
             // A word longer than the whole width is broken between characters.
-            while (ww > width && word.size() > 1) {
+            while (word.size() > 1 && inkWidth(fm, word) > width) {
                 qsizetype fit = 1;
-                while (fit < word.size() && fm.horizontalAdvance(word.left(fit + 1)) <= width)
+                while (fit < word.size() && inkWidth(fm, word.left(fit + 1)) <= width)
                     ++fit;
                 lines.append(word.left(fit));
                 word = word.mid(fit);
-                ww = fm.horizontalAdvance(word);
             }
             line.append(word);
-            lineWidth += ww;
+            hasWord = true;
             i = end;
         }
-        lines.append(line);
+        // Blanks that end the paragraph add no empty line after it.
+        if (!line.isEmpty() || lines.size() == linesBefore)
+            lines.append(line);
+        paraStart += para.size() + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+QStringList Label::layoutLines(const QString &text, const QFontMetrics &fm, int width, int maxLines)
+{
+    QList<qsizetype> fillBreaks;
+    QStringList lines = layoutText(text, fm, width, text.size(), &fillBreaks);
+    // Where the filled lines are more than the label holds, the runs of blanks give
+    // way to the text, the last first, and stay as spacing.
+    while (maxLines > 0 && lines.size() > maxLines && !fillBreaks.isEmpty()) {
+        const qsizetype until = fillBreaks.last();
+        fillBreaks.clear();
+        lines = layoutText(text, fm, width, until, &fillBreaks);
     }
     return lines;
 }
 
 QStringList Label::layoutLines() const
 {
-    const QString shown = stripMnemonic(text());
+    return linesIn(stripMnemonic(text()), contentsRect());
+}
+
+QStringList Label::linesIn(const QString &shown, const QRect &area) const
+{
     if (!m_wrap)
         return {shown};
-    return layoutLines(shown, fontMetrics(), contentsRect().width());
+    const QFontMetrics fm = fontMetrics();
+    // One pixel stays free at the right, so that no glyph touches the edge.
+    return layoutLines(shown, fm, area.width() - 1, qMax(1, area.height() / fm.height()));
 }
 
 bool Label::event(QEvent *event)
@@ -156,7 +217,7 @@ void Label::paintEvent(QPaintEvent *)
     const QFontMetrics fm = fontMetrics();
     qsizetype accessAt = -1;
     const QString shown = stripMnemonic(text(), &accessAt);
-    const QStringList lines = m_wrap ? layoutLines(shown, fm, area.width()) : QStringList{shown};
+    const QStringList lines = linesIn(shown, area);
     const Qt::Alignment horizontal = alignment() & Qt::AlignHorizontal_Mask;
     int y = area.top();
     qsizetype offset = 0; // where the line starts in the shown text

@@ -6,33 +6,56 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
+#include <optional>
 
 namespace platform {
 
-// A label as designed: its caption laid out word by word within its width, where
-// runs of blanks take their room and so lay the text out in lines; an optional
+// A label's designed look, in the order a layout gives it ("13.5 pt bold; 0x000000FF
+// on 0x00C6AB97"): a size or a weight asks for the designed font, at 8.25 points
+// unless a size is given; without either the label keeps its window's font. Colours
+// are 0x00BBGGRR values; without a back colour the label is transparent.
+struct LabelStyle {
+    double points = 0;
+    bool bold = false;
+    bool italic = false;
+    std::optional<quint32> fore = std::nullopt;
+    std::optional<quint32> back = std::nullopt;
+};
+
+// A label as designed: its caption laid out word by word within its width, where a
+// run of several blanks after a word ends the line, as the designed texts use them,
+// and no glyph touches the right edge; an optional
 // access key (&) that moves the focus to its buddy; opaque or transparent back.
 // Clicks on a label are its own: they do not reach the control beneath.
 class Label : public QLabel
 {
     Q_OBJECT
 public:
-    Label(QWidget *parent, const QString &name, const QString &caption, int x, int y, int w, int h);
+    Label(QWidget *parent, const QString &name, const QString &caption, int x, int y, int w, int h,
+          const LabelStyle &style = {});
+
+    void setStyle(const LabelStyle &style);
 
     void setBackColour(quint32 value);   // opaque back in that colour
     void setForeColour(quint32 value);
     void setSingleBorder(bool on);       // flat single-line border
     void setWrap(bool on);               // word wrap (on by default)
 
-    // The lines the caption takes at the label's width (access-key marks removed).
+    // The lines the caption takes within the label (access-key marks removed).
     QStringList layoutLines() const;
-    static QStringList layoutLines(const QString &text, const QFontMetrics &metrics, int width);
+    // The lines of a text within a width: words wrap where they do not fit, and a run
+    // of several blanks after a word ends its line. With maxLines, runs that would
+    // make more lines than that stay as spacing instead.
+    static QStringList layoutLines(const QString &text, const QFontMetrics &metrics, int width,
+                                   int maxLines = 0);
 
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QStringList linesIn(const QString &shown, const QRect &area) const;
+
     bool m_wrap = true;
     bool m_border = false;
 };

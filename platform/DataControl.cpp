@@ -5,12 +5,15 @@
 
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QUuid>
@@ -26,6 +29,58 @@ QString quoteIdentifier(const QString &name)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
+namespace {
+
+constexpr int kCaptionIndent = 2;  // pixels between an arrow button and the caption
+constexpr int kNarrowestArrow = 9; // the narrowest arrow button, in pixels
+
+// One of the four arrow buttons: a raised button with a black arrow, and a bar
+// before it for the first record, after it for the last.
+class ArrowButton : public QToolButton
+{
+public:
+    enum Kind { First, Previous, Next, Last };
+    ArrowButton(QWidget *parent, Kind kind) : QToolButton(parent), m_kind(kind) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter p(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        option.icon = QIcon();
+        option.arrowType = Qt::NoArrow;
+        p.drawComplexControl(QStyle::CC_ToolButton, option);
+
+        const bool left = m_kind == First || m_kind == Previous;
+        const bool bar = m_kind == First || m_kind == Last;
+        const int half = qBound(2, (qMin(width() - 4, height()) - 1) / 2, 4); // half the arrow's height
+        const int arrowWidth = half + 1;
+        const int barWidth = bar ? 2 : 0; // a one-pixel bar and a pixel of space
+        const int shift = isDown() ? 1 : 0;
+        int x = (width() - arrowWidth - barWidth) / 2 + shift;
+        const int y = height() / 2 + shift;
+        const QColor ink = palette().color(QPalette::Active, QPalette::ButtonText);
+        if (bar && left) {
+            p.fillRect(x, y - half, barWidth - 1, 2 * half + 1, ink);
+            x += barWidth;
+        }
+        // The arrow, column by column from its point.
+        for (int i = 0; i < arrowWidth; ++i) {
+            const int column = left ? x + i : x + arrowWidth - 1 - i;
+            p.fillRect(column, y - i, 1, 2 * i + 1, ink);
+        }
+        if (bar && !left)
+            p.fillRect(x + arrowWidth + 1, y - half, barWidth - 1, 2 * half + 1, ink);
+    }
+
+private:
+    Kind m_kind;
+};
+
+} // namespace
+
 DataControl::DataControl(QWidget *parent, const QString &name, const QString &caption,
                          int x, int y, int w, int h)
     : QWidget(parent)
@@ -34,31 +89,30 @@ DataControl::DataControl(QWidget *parent, const QString &name, const QString &ca
     setGeometry(twipsRect(x, y, w, h));
     setAutoFillBackground(true);
 
+    // The caption in the designed font keeps the room it needs; the four arrow
+    // buttons share the rest, none wider than the control is high.
+    setFont(designFont());
+    const int captionWidth = fontMetrics().horizontalAdvance(caption) + 2 * kCaptionIndent;
+    const int arrowWidth = qBound(kNarrowestArrow, (width() - captionWidth) / 4, qMax(kNarrowestArrow, height()));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    auto addButton = [&](const char *objName, Qt::ArrowType arrow, const QString &text) {
-        auto *b = new QToolButton(this);
+    auto addButton = [&](const char *objName, ArrowButton::Kind kind) {
+        auto *b = new ArrowButton(this, kind);
         b->setObjectName(QString::fromLatin1(objName));
-        if (text.isEmpty())
-            b->setArrowType(arrow);
-        else
-            b->setText(text);
         b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoRaise(false);
         b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-        // Narrow arrows, so that the caption keeps its room.
-        b->setFixedWidth(qMax(12, qMin(height(), width() / 7)));
+        b->setFixedWidth(arrowWidth);
         return b;
     };
-    QToolButton *first = addButton("First", Qt::NoArrow, QStringLiteral("|◀"));
-    QToolButton *prev = addButton("Previous", Qt::LeftArrow, QString());
+    QToolButton *first = addButton("First", ArrowButton::First);
+    QToolButton *prev = addButton("Previous", ArrowButton::Previous);
     m_caption = new QLabel(caption, this);
     m_caption->setObjectName(QStringLiteral("Caption"));
     m_caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_caption->setStyleSheet(QStringLiteral("padding-left: 2px"));
-    QToolButton *next = addButton("Next", Qt::RightArrow, QString());
-    QToolButton *last = addButton("Last", Qt::NoArrow, QStringLiteral("▶|"));
+    m_caption->setIndent(kCaptionIndent);
+    QToolButton *next = addButton("Next", ArrowButton::Next);
+    QToolButton *last = addButton("Last", ArrowButton::Last);
     row->addWidget(first);
     row->addWidget(prev);
     row->addWidget(m_caption, 1);

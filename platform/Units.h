@@ -25,6 +25,7 @@ void fillBack(QWidget *widget, quint32 value);
 void paintText(QWidget *widget, quint32 value);
 
 // The designed font: "MS Sans Serif", Cyrillic character set, at the given size in points.
-QFont designFont(double points = 8.25, bool bold = false, bool italic = false);
+constexpr double kDesignPoints = 8.25; // the size of the designed texts unless one is given
+QFont designFont(double points = kDesignPoints, bool bold = false, bool italic = false);
 
 } // namespace platform

@@ -20,27 +20,19 @@ About::About()
                        480, 480, 2355, 1860);
 
     Label2 = new Label(Picture1, QStringLiteral("Label2"), QStringLiteral("              Программа"),
-                       3240, 120, 4095, 375);
-    Label2->setFont(designFont(13.5, true));
-    Label2->setForeColour(0x000000FF);
-    Label2->setBackColour(0x00404000);
+                       3240, 120, 4095, 375,
+                       {.points = 13.5, .bold = true, .fore = 0x000000FF, .back = 0x00404000});
 
     Label1 = new Label(Picture1, QStringLiteral("Label1"), QStringLiteral("            Электронная"),
-                       3240, 480, 4095, 375);
-    Label1->setFont(designFont(13.5, true));
-    Label1->setForeColour(0x008080FF);
-    Label1->setBackColour(0x00404000);
+                       3240, 480, 4095, 375,
+                       {.points = 13.5, .bold = true, .fore = 0x008080FF, .back = 0x00404000});
 
     Label3 = new Label(Picture1, QStringLiteral("Label3"), QStringLiteral("Записная книжка"),
-                       3240, 840, 4095, 735);
-    Label3->setFont(designFont(24, true));
-    Label3->setForeColour(0x008080FF);
-    Label3->setBackColour(0x00404000);
+                       3240, 840, 4095, 735,
+                       {.points = 24, .bold = true, .fore = 0x008080FF, .back = 0x00404000});
 
     Label4 = new Label(Picture1, QStringLiteral("Label4"), QStringLiteral("                   Version 2.0"),
-                       3240, 1560, 4095, 375);
-    Label4->setFont(designFont(12, true));
-    Label4->setBackColour(0x00404000);
+                       3240, 1560, 4095, 375, {.points = 12, .bold = true, .back = 0x00404000});
 
     Command1 = makeButton(Picture1, QStringLiteral("Command1"), QStringLiteral("Выход"), 5040, 3960, 1215, 375);
 

@@ -21,14 +21,12 @@ Form4::Form4()
     Picture1 = new PictureBox(this, QStringLiteral("Picture1"), QStringLiteral(":/pictures/form4.jpg"),
                               3720, 120, 1575, 1935);
 
-    Label2 = new Label(this, QStringLiteral("Label2"), QStringLiteral("Имя пользователя :"), 840, 120, 2055, 255);
-    Label2->setFont(designFont(8.25, true));
-    Label2->setForeColour(0x000000FF);
+    Label2 = new Label(this, QStringLiteral("Label2"), QStringLiteral("Имя пользователя :"), 840, 120, 2055, 255,
+                       {.bold = true, .fore = 0x000000FF});
     Text2 = makeTextBox(this, QStringLiteral("Text2"), 240, 360, 3255, 285);
 
-    Label1 = new Label(this, QStringLiteral("Label1"), QStringLiteral("Новый пароль :"), 840, 720, 1815, 255);
-    Label1->setFont(designFont(9.75, true));
-    Label1->setForeColour(0x000000FF);
+    Label1 = new Label(this, QStringLiteral("Label1"), QStringLiteral("Новый пароль :"), 840, 720, 1815, 255,
+                       {.points = 9.75, .bold = true, .fore = 0x000000FF});
     Text1 = makeTextBox(this, QStringLiteral("Text1"), 240, 960, 3255, 285);
     Text1->setEchoMode(QLineEdit::Password);
     Text1->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // '*'

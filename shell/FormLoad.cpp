@@ -23,19 +23,14 @@ FormLoad::FormLoad()
     Picture1 = new PictureBox(this, QStringLiteral("Picture1"), QStringLiteral(":/pictures/splash.bmp"),
                               240, 480, 2415, 1935);
 
-    Label2 = new Label(this, QStringLiteral("Label2"), QStringLiteral("Прграмма"), 4080, 840, 1695, 375);
-    Label2->setFont(designFont(13.5, true));
-    Label2->setForeColour(0x000000FF);
-    Label2->setBackColour(kBack);
+    Label2 = new Label(this, QStringLiteral("Label2"), QStringLiteral("Прграмма"), 4080, 840, 1695, 375,
+                       {.points = 13.5, .bold = true, .fore = 0x000000FF, .back = kBack});
 
-    Label3 = new Label(this, QStringLiteral("Label3"), QStringLiteral("  Записная книжка"), 3000, 1320, 3975, 615);
-    Label3->setFont(designFont(18, true));
-    Label3->setForeColour(0x00FF0000);
-    Label3->setBackColour(kBack);
+    Label3 = new Label(this, QStringLiteral("Label3"), QStringLiteral("  Записная книжка"), 3000, 1320, 3975, 615,
+                       {.points = 18, .bold = true, .fore = 0x00FF0000, .back = kBack});
 
-    Label4 = new Label(this, QStringLiteral("Label4"), QStringLiteral("Версия 2.0"), 4200, 2040, 1575, 375);
-    Label4->setFont(designFont(9.75, true, true));
-    Label4->setBackColour(kBack);
+    Label4 = new Label(this, QStringLiteral("Label4"), QStringLiteral("Версия 2.0"), 4200, 2040, 1575, 375,
+                       {.points = 9.75, .bold = true, .italic = true, .back = kBack});
 
     Timer1 = addTimer(QStringLiteral("Timer1"), 2000);
     connect(Timer1, &QTimer::timeout, this, &FormLoad::Timer1_Timer);

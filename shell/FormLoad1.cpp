@@ -16,9 +16,8 @@ FormLoad1::FormLoad1()
     placeTwips(2895, 3405);
 
     Label1 = new Label(this, QStringLiteral("Label1"),
-                       QStringLiteral("  Спасибо за пользование             программой ."), 240, 360, 6255, 1095);
-    Label1->setFont(designFont(24, true));
-    Label1->setForeColour(0x00FF0000);
+                       QStringLiteral("  Спасибо за пользование             программой ."), 240, 360, 6255, 1095,
+                       {.points = 24, .bold = true, .fore = 0x00FF0000});
 
     // Counts from the load, which the first show does; a later show does not restart it.
     Timer1 = addTimer(QStringLiteral("Timer1"), 1500);

@@ -39,10 +39,7 @@ Help::Help()
                                       "                                                                Думаю "
                                       "всё предельно ясно :-)                                                "
                                       "Спасибо за пользование программой !!!"),
-                       240, 240, 6735, 4215);
-    Label1->setFont(designFont(9.75, true));
-    Label1->setForeColour(0x00FFC0C0);
-    Label1->setBackColour(0x00AF6B34);
+                       240, 240, 6735, 4215, {.points = 9.75, .bold = true, .fore = 0x00FFC0C0, .back = 0x00AF6B34});
 }
 
 } // namespace shell

@@ -22,8 +22,7 @@ Help2::Help2()
                                       "     заполнить или посмотреть запись.                                 "
                                       "                                                                      "
                                       "      "),
-                       1800, 120, 5295, 615);
-    Label1->setFont(designFont(8.25, true));
+                       1800, 120, 5295, 615, {.bold = true});
     Label2 = new Label(this, QStringLiteral("Label2"),
                        QStringLiteral("  В пункте \" Блокнот \" - Вы можете написать,                "
                                       "сохранить                        и т.д. свои заметки или что угодно.  "

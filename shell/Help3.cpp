@@ -21,10 +21,7 @@ Help3::Help3()
                                       "остальные будут записаны и Вы  в любой момент сможете посматреть "
                                       "любой пароль).  Теперь еще можно менять имя пользователя и пароль.    "
                                       "Появился так же  календарь в еженедельнике.  "),
-                       120, 120, 7455, 3375);
-    Label1->setFont(designFont(8.25, true));
-    Label1->setForeColour(0x00FFFF80);
-    Label1->setBackColour(0x00976A26);
+                       120, 120, 7455, 3375, {.bold = true, .fore = 0x00FFFF80, .back = 0x00976A26});
 
     Command1 = makeButton(this, QStringLiteral("Command1"), QStringLiteral("&Выход"), 6120, 2880, 1335, 495);
 

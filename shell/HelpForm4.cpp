@@ -28,10 +28,7 @@ HelpForm4::HelpForm4()
                                       "                                                                  "
                                       "                            "
                                       "НЕ ЗАБЫВАЙТЕ ИМЯ ПОЛЬЗОВАТЕЛЯ И ПАРОЛЬ !!!"),
-                       120, 120, 5895, 1455);
-    Label1->setFont(designFont(8.25, true));
-    Label1->setForeColour(0x00FF0000);
-    Label1->setBackColour(kBack);
+                       120, 120, 5895, 1455, {.bold = true, .fore = 0x00FF0000, .back = kBack});
 
     Command1 = makeButton(this, QStringLiteral("Command1"), QStringLiteral("&Выход"), 4320, 1680, 1455, 495);
     connect(Command1, &QPushButton::clicked, this, &HelpForm4::Command1_Click);

@@ -25,10 +25,7 @@ HelpLogin::HelpLogin()
                                       "По умалчанию нет ни пароля ни  имени пользователя. "
                                       "Что бы задать то и то, Вам нужно в меню программы нажать кнопку "
                                       "\"Смена пароля\" и там задать какой Вам угодно пароль."),
-                       840, 1680, 4935, 1575);
-    Label1->setFont(designFont(8.25, true));
-    Label1->setForeColour(0x00C00000);
-    Label1->setBackColour(0x00968454);
+                       840, 1680, 4935, 1575, {.bold = true, .fore = 0x00C00000, .back = 0x00968454});
 
     Command1 = makeButton(Picture1, QStringLiteral("Command1"), QStringLiteral("Выход"), 6000, 2880, 1095, 375);
     connect(Command1, &QPushButton::clicked, this, &HelpLogin::Command1_Click);

@@ -46,10 +46,8 @@ MnuBook::MnuBook()
     auto *welcome = new Label(Picture1, elementName(QStringLiteral("Label1"), 1),
                               QStringLiteral("             Добро пожаловать                           в мнею "
                                              "программы                  Электронная записная книжка !"),
-                              960, 120, 5175, 1335);
-    welcome->setFont(designFont(13.5, true));
-    welcome->setForeColour(0x008080FF);
-    welcome->setBackColour(0x00976A26);
+                              960, 120, 5175, 1335,
+                              {.points = 13.5, .bold = true, .fore = 0x008080FF, .back = 0x00976A26});
     Label1.insert(1, welcome);
 
     // Image1 reaches past the left edge of the window.
@@ -67,10 +65,8 @@ MnuBook::MnuBook()
     Command8 = makeButton(Picture1, QStringLiteral("Command8"), QStringLiteral("Калькулятор"), 2760, 4320, 1455, 495);
     Command3 = makeButton(Picture1, QStringLiteral("Command3"), QStringLiteral("Выход"), 5880, 5400, 1215, 495);
 
-    lblTime = new Label(Picture1, QStringLiteral("lblTime"), QString(), 2760, 5640, 1335, 375);
-    lblTime->setFont(designFont(13.5, true));
-    lblTime->setForeColour(0x00FFFF80);
-    lblTime->setBackColour(0x00DF752F);
+    lblTime = new Label(Picture1, QStringLiteral("lblTime"), QString(), 2760, 5640, 1335, 375,
+                        {.points = 13.5, .bold = true, .fore = 0x00FFFF80, .back = 0x00DF752F});
 
     Timer1 = addTimer(QStringLiteral("Timer1"), 500);
 

@@ -29,13 +29,11 @@ frmLogin::frmLogin()
                               120, 120, 1575, 1095);
 
     lblLabels[2] = new Label(this, elementName(QStringLiteral("lblLabels"), 2),
-                             QStringLiteral("&Имя пользователя:"), 1920, 240, 1650, 270);
-    lblLabels[2]->setBackColour(kBack);
+                             QStringLiteral("&Имя пользователя:"), 1920, 240, 1650, 270, {.back = kBack});
     Text1 = makeTextBox(this, QStringLiteral("Text1"), 3600, 240, 2295, 285);
 
     lblLabels[1] = new Label(this, elementName(QStringLiteral("lblLabels"), 1),
-                             QStringLiteral("&Пароль:"), 1920, 720, 1080, 270);
-    lblLabels[1]->setBackColour(kBack);
+                             QStringLiteral("&Пароль:"), 1920, 720, 1080, 270, {.back = kBack});
     txtPassword = makeTextBox(this, QStringLiteral("txtPassword"), 3600, 600, 2325, 315);
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // '*'

@@ -1,10 +1,14 @@
 // Designed units and controls: twips, 0x00BBGGRR and system colours, the designed
-// font, and how a label lays its caption out in lines.
+// font, how a label lays its caption out in lines and takes its designed look, and
+// how the data control shows its caption and arrows.
 #include "platform/Controls.h"
+#include "platform/DataControl.h"
 #include "platform/Units.h"
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLayout>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace platform;
@@ -132,6 +136,14 @@ private slots:
         QTest::newRow("long word after a short one")
             << "a bcdefgh" << "bcd" << QStringList{"a ", "bcd", "efg", "h"};
         QTest::newRow("line breaks") << "ab\ncd\n\nef" << "abcdef" << QStringList{"ab", "cd", "", "ef"};
+        QTest::newRow("a run of three blanks after a word ends the line")
+            << "aa   bb" << "aa   bb" << QStringList{"aa   ", "bb"};
+        QTest::newRow("leading blanks indent the line") << "    aa bb" << "    aa bb" << QStringList{"    aa bb"};
+        QTest::newRow("blanks at the end add no line") << "aa   " << "aa   " << QStringList{"aa   "};
+        QTest::newRow("a run that overflows at the end adds no line")
+            << "aaaa      " << "aaaa   " << QStringList{"aaaa   "};
+        QTest::newRow("a run ends its line in a paragraph of its own")
+            << "aa   bb\ncc" << "aa   bb" << QStringList{"aa   ", "bb", "cc"};
     }
     void labelLines()
     {
@@ -144,6 +156,118 @@ private slots:
         QCOMPARE(got, lines);
         for (const QString &line : got)
             QVERIFY2(fm.horizontalAdvance(line) <= width, qPrintable(line));
+    }
+
+    // A label holds as many lines as its height: runs of blanks that would make more
+    // give way, the last first, and stay as spacing; words still wrap.
+    void labelLinesWithinHeight_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("fits");
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("no limit") << "aa   bb   cc" << "aa   bb   cc" << 0 << QStringList{"aa   ", "bb   ", "cc"};
+        QTest::newRow("room for all") << "aa   bb   cc" << "aa   bb   cc" << 3 << QStringList{"aa   ", "bb   ", "cc"};
+        QTest::newRow("the last run gives way")
+            << "aa   bb   cc" << "aa   bb   cc" << 2 << QStringList{"aa   ", "bb   cc"};
+        QTest::newRow("every run gives way") << "aa   bb   cc" << "aa   bb   cc" << 1 << QStringList{"aa   bb   cc"};
+        QTest::newRow("words still wrap") << "aaaa bbbb" << "aaaa" << 1 << QStringList{"aaaa", "bbbb"};
+        QTest::newRow("a run that overflows still ends the line")
+            << "aaaa      bb   cc" << "aaaa   " << 2 << QStringList{"aaaa   ", "bb   cc"};
+    }
+    void labelLinesWithinHeight()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, fits);
+        QFETCH(int, maxLines);
+        QFETCH(QStringList, lines);
+        const QFontMetrics fm(m_font);
+        QCOMPARE(Label::layoutLines(text, fm, widthFor(fits), maxLines), lines);
+    }
+
+    // The look as a layout gives it, in one call.
+    void labelStyle()
+    {
+        QWidget window;
+        window.setFont(platform::designFont());
+        Label heading(&window, QStringLiteral("Label2"), QStringLiteral("Прграмма"), 0, 0, 1695, 375,
+                      {.points = 13.5, .bold = true, .fore = 0x000000FF, .back = 0x00C6AB97});
+        QCOMPARE(heading.font(), platform::designFont(13.5, true));
+        QCOMPARE(heading.palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(heading.palette().color(QPalette::Window), QColor(0x97, 0xAB, 0xC6));
+        QVERIFY(heading.autoFillBackground());
+
+        // Bold without a size is the designed 8.25 points.
+        Label bold(&window, QStringLiteral("Label1"), QStringLiteral("x"), 0, 0, 600, 255, {.bold = true});
+        QCOMPARE(bold.font(), platform::designFont(8.25, true));
+        QVERIFY(!bold.autoFillBackground());
+
+        // Colours alone keep the window's font.
+        window.setFont(platform::designFont(12, false, true));
+        Label plain(&window, QStringLiteral("Label3"), QStringLiteral("x"), 0, 0, 600, 255, {.back = 0x00B9A726});
+        QCOMPARE(plain.font(), window.font());
+        QCOMPARE(plain.palette().color(QPalette::Window), QColor(0x26, 0xA7, 0xB9));
+        QCOMPARE(plain.palette().color(QPalette::WindowText), window.palette().color(QPalette::WindowText));
+    }
+
+    // The data control's caption shows whole between its arrows, in the designed font,
+    // leading blanks included, and the four arrows are drawn alike in the button text
+    // colour, as enabled buttons.
+    void dataControlCaptionAndArrows_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QSize>("twips");
+        QTest::newRow("credentials") << "Data1" << QSize(1140, 300);
+        QTest::newRow("personal records") << "      <<<Личная база >>>" << QSize(3615, 375);
+        QTest::newRow("passwords") << "             База паролей" << QSize(3615, 375);
+    }
+    void dataControlCaptionAndArrows()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QSize, twips);
+        QWidget window; // with the window font of every form
+        window.setFont(platform::designFont());
+        window.resize(600, 100);
+        auto *data = new DataControl(&window, QStringLiteral("Data1"), caption, 0, 0, twips.width(), twips.height());
+        data->layout()->activate();
+
+        auto *label = data->findChild<QLabel *>(QStringLiteral("Caption"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), caption);
+        QCOMPARE(label->font(), platform::designFont());
+        const int needed = label->fontMetrics().horizontalAdvance(caption) + label->indent();
+        QVERIFY2(label->contentsRect().width() >= needed,
+                 qPrintable(QStringLiteral("%1 < %2").arg(label->contentsRect().width()).arg(needed)));
+
+        QList<QToolButton *> arrows;
+        for (const char *name : {"First", "Previous", "Next", "Last"}) {
+            auto *b = data->findChild<QToolButton *>(QString::fromLatin1(name));
+            QVERIFY2(b, name);
+            QVERIFY(b->isEnabled());
+            arrows.append(b);
+        }
+        // In order across the control, the caption between the second and the third.
+        QVERIFY(arrows[0]->geometry().right() < arrows[1]->geometry().left());
+        QVERIFY(arrows[1]->geometry().right() < label->geometry().left());
+        QVERIFY(label->geometry().right() < arrows[2]->geometry().left());
+        QVERIFY(arrows[2]->geometry().right() < arrows[3]->geometry().left());
+        QVERIFY(arrows[3]->geometry().right() < data->width());
+
+        const QColor ink = data->palette().color(QPalette::Active, QPalette::ButtonText);
+        QList<int> inked;
+        for (QToolButton *b : arrows) {
+            QCOMPARE(b->size(), arrows[0]->size());
+            const QImage image = b->grab().toImage();
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    count += image.pixelColor(x, y) == ink;
+            inked.append(count);
+        }
+        QVERIFY2(inked[1] > 0 && inked[2] > 0, "the previous and next arrows are drawn in the text colour");
+        QCOMPARE(inked[1], inked[2]);
+        QCOMPARE(inked[0], inked[3]);
+        QVERIFY(inked[0] > inked[1]); // the bar of the first and the last
     }
 
     void labelShowsCaptionWithoutAccessMarks()

@@ -1,9 +1,12 @@
 // The about window and the record-book help window, as the tools ask for them: one shared
-// window each, shown over the caller, leaving by its button or its title bar.
+// window each, shown over the caller, leaving by its button or its title bar. And the help
+// windows' long texts, laid out in the lines they were written for.
 #include "MenuFixture.h"
+#include "shell/HelpLogin.h"
 
 #include <QGroupBox>
 #include <QPointer>
+#include <memory>
 
 using namespace fixture;
 using platform::forms;
@@ -90,6 +93,98 @@ private slots:
         QCOMPARE(forms().get<shell::Help>(QStringLiteral("Help")), help);
         QVERIFY(help->findChildren<QPushButton *>().isEmpty());
         QCOMPARE(help->Label1->parentWidget(), help->Frame1);
+    }
+
+    // The runs of blanks in these texts end their lines where they were typed to, at the
+    // designed size and font; nothing is cut at the right or the bottom. The lines are
+    // given without the blanks at their ends, which do not show.
+    void designedLineBreaks_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("login help") << "HelpLogin" << "Label1"
+                                    << QStringList{
+                                           "               Добро пожаловать в программу",
+                                           "\" Электронная записная книжка \" v. 2.0.",
+                                           "По умалчанию нет ни пароля ни  имени пользователя. Что",
+                                           "бы задать то и то, Вам нужно в меню программы нажать",
+                                           "кнопку \"Смена пароля\" и там задать какой Вам угодно",
+                                           "пароль.",
+                                       };
+        // Two lines is all the label holds: the second run stays as spacing.
+        QTest::newRow("main-menu help, notepad") << "Help2" << "Label2"
+                                                 << QStringList{
+                                                        "  В пункте \" Блокнот \" - Вы можете написать,",
+                                                        "сохранить                        и т.д. свои заметки или что "
+                                                        "угодно.",
+                                                    };
+        QTest::newRow("what's new") << "Help3" << "Label1"
+                                    << QStringList{
+                                           "                                  Добавление в программу  v. 2.0",
+                                           "В программе появился калькулятор (теперь Вы можете не выходя из "
+                                           "программы делать",
+                                           "вычисления), хранитель паролей ( Вам не нужно запоминать огромное "
+                                           "кол-во паролей,",
+                                           "стоит запомнить только один для входа в программу, остальные будут "
+                                           "записаны и Вы  в",
+                                           "любой момент сможете посматреть любой пароль).  Теперь еще можно менять "
+                                           "имя",
+                                           "пользователя и пароль.",
+                                           "Появился так же  календарь в еженедельнике.",
+                                       };
+        QTest::newRow("record-book help") << "Help" << "Label1"
+                                          << QStringList{
+                                                 " Как пользоваться программой :",
+                                                 "После запуска программы появится окно с запросом",
+                                                 "на ввод имени пользователя и пароля",
+                                                 "После ввода имени и парля появится окно с запросом",
+                                                 "на выбор базы данных (личные или рабочие), выбрав",
+                                                 "любую из них, появится окно с заполнением. После",
+                                                 "заполнения каких-либо пунктов нужно нажать \" > \" что",
+                                                 "бы перейти на заполнение следующего человека.",
+                                                 "Вам не нужно нажимать ни каких кнопок для сохранения",
+                                                 "записи после ввода данных все сохраняется",
+                                                 "автоматически. Что бы найти нужную запись Вам нужно",
+                                                 "нажимать ( \" < \" - на запись назад ), ( \" > \" - на запись",
+                                                 "вперед ).",
+                                                 "Думаю всё предельно ясно :-)",
+                                                 "Спасибо за пользование программой !!!",
+                                             };
+    }
+    void designedLineBreaks()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, label);
+        QFETCH(QStringList, lines);
+        std::unique_ptr<platform::Form> form;
+        if (window == QLatin1String("HelpLogin"))
+            form = std::make_unique<shell::HelpLogin>();
+        else if (window == QLatin1String("Help2"))
+            form = std::make_unique<shell::Help2>();
+        else if (window == QLatin1String("Help3"))
+            form = std::make_unique<shell::Help3>();
+        else
+            form = std::make_unique<shell::Help>();
+        auto *text = form->findChild<platform::Label *>(label);
+        QVERIFY(text);
+
+        const QStringList got = text->layoutLines();
+        QStringList shown;
+        for (QString line : got) {
+            while (line.endsWith(QLatin1Char(' ')))
+                line.chop(1);
+            shown.append(line);
+        }
+        QCOMPARE(shown, lines);
+
+        const QFontMetrics fm = text->fontMetrics();
+        QVERIFY(got.size() * fm.height() <= text->height());
+        for (const QString &line : shown) {
+            // The last glyph keeps a pixel off the right edge.
+            const int ink = fm.horizontalAdvance(line) + qMax(0, -fm.rightBearing(line.back()));
+            QVERIFY2(ink < text->width(), qPrintable(QStringLiteral("%1: %2").arg(ink).arg(line)));
+        }
     }
 };
 
