@@ -351,8 +351,10 @@ bool Forms::queryEnd()
         if (!child)
             tops.append(f);
     }
+    // A window whose own unload is under way is deciding already (its title-bar close may
+    // be what asks for the end): it is not asked again.
     for (const auto &f : tops)
-        if (f && isLoaded(f) && !query(f, UnloadMode::ProgramEnding))
+        if (f && isLoaded(f) && !m_unloading.contains(f) && !query(f, UnloadMode::ProgramEnding))
             return false;
     return true;
 }
