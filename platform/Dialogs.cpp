@@ -105,7 +105,8 @@ MsgResult msgBox(const QString &text, MsgButtons buttons, MsgIcon icon, const QS
         return choices.at(defaultButton);
     }
 
-    QMessageBox box(qtIcon(icon), shownTitle, text, QMessageBox::NoButton, QApplication::activeWindow());
+    // No owner: a handler may unload the active window while the box is open.
+    QMessageBox box(qtIcon(icon), shownTitle, text, QMessageBox::NoButton, nullptr);
     for (MsgResult r : choices)
         box.addButton(standardOf(r));
     box.setDefaultButton(standardOf(choices.at(defaultButton)));
@@ -132,7 +133,7 @@ QString inputBox(const QString &prompt, const QString &title, const QString &def
         return QString();
     }
 
-    QInputDialog dlg(QApplication::activeWindow());
+    QInputDialog dlg(nullptr); // no owner, as for the message box
     dlg.setWindowTitle(shownTitle);
     dlg.setLabelText(prompt);
     dlg.setTextValue(defaultText);

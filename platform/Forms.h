@@ -219,4 +219,8 @@ inline Forms &forms() { return Forms::instance(); }
 // The way back from a tool: show the main menu, then hide the window being left.
 void backToMainMenu(Form *caller);
 
+// SIGTERM, SIGHUP and SIGINT end the program as endNow() does, from the event loop.
+// Call once the application object exists.
+void endOnTerminationSignals();
+
 } // namespace platform

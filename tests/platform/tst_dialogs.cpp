@@ -2,6 +2,7 @@
 // boxes answered from the keyboard; the settable clock and the counted beep.
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "WhenBoxShows.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -21,25 +22,6 @@ Q_DECLARE_METATYPE(platform::MsgIcon)
 Q_DECLARE_METATYPE(platform::MsgResult)
 Q_DECLARE_METATYPE(platform::FileDialogKind)
 
-namespace {
-
-// Runs `answer` on the modal box once it is up; the poll stops then (or when deleted).
-template <class Box, class F> QPointer<QTimer> whenBoxShows(F answer)
-{
-    auto *poll = new QTimer(qApp);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-        if (auto *box = qobject_cast<Box *>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            answer(box);
-        }
-    });
-    poll->start();
-    return poll;
-}
-
-} // namespace
 
 class TestDialogs : public QObject
 {
@@ -144,7 +126,7 @@ private slots:
         QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
         int buttonCount = 0;
         int defaultShown = QMessageBox::NoButton;
-        whenBoxShows<QMessageBox>([&](QMessageBox *box) {
+        boxes::whenBoxShows<QMessageBox>([&](QMessageBox *box) {
             title = box->windowTitle();
             text = box->text();
             shownIcon = box->icon();
@@ -187,7 +169,7 @@ private slots:
         dialogs_test::disable();
 
         QString title, prompt;
-        whenBoxShows<QInputDialog>([&](QInputDialog *box) {
+        boxes::whenBoxShows<QInputDialog>([&](QInputDialog *box) {
             title = box->windowTitle();
             prompt = box->labelText();
             auto *edit = box->findChild<QLineEdit *>();
@@ -255,14 +237,14 @@ private slots:
         bool owned = true;
         bool asked = false;
         QPointer<QTimer> questionPoll;
-        whenBoxShows<QFileDialog>([&](QFileDialog *box) {
+        boxes::whenBoxShows<QFileDialog>([&](QFileDialog *box) {
             auto *name = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             nameAtStart = name->text();
             filter = box->selectedNameFilter();
             owned = box->parentWidget() != nullptr;
             name->setText(path);
             // A question before replacing the file would come up here: note it and say yes.
-            questionPoll = whenBoxShows<QMessageBox>([&](QMessageBox *question) {
+            questionPoll = boxes::whenBoxShows<QMessageBox>([&](QMessageBox *question) {
                 asked = true;
                 question->button(QMessageBox::Yes)->click();
             });
