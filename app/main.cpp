@@ -14,8 +14,15 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.ico")));
     // The program ends when no window is loaded any more, not when the last one hides.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A logout or a kill ends the program as the immediate end does: nothing typed is lost.
+    platform::endOnTerminationSignals();
 
     app::registerWindows();
+    // A window registered under another name than its own could never be closed or found.
+    if (const QStringList wrong = platform::forms().nameMismatches(); !wrong.isEmpty()) {
+        qCritical("Windows registered under the wrong name: %s", qPrintable(wrong.join(QStringLiteral("; "))));
+        return 1;
+    }
     QString error;
     if (!platform::settings::prepareFirstRun(&error))
         platform::msgBox(error, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);

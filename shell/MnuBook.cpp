@@ -4,6 +4,10 @@
 #include "platform/DateTimeText.h"
 #include "platform/Dialogs.h"
 #include "platform/Units.h"
+#include "shell/Form4.h"
+#include "shell/FormLoad1.h"
+#include "shell/Help2.h"
+#include "shell/Help3.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -15,7 +19,7 @@ using namespace platform;
 namespace shell {
 
 MnuBook::MnuBook()
-    : Form(QString::fromLatin1(kMainMenu))
+    : Form(QString::fromLatin1(kName))
 {
     setWindowTitle(QStringLiteral("Меню программы"));
     setBackColour(0x0094741F);
@@ -94,7 +98,7 @@ MnuBook::MnuBook()
 
 AlarmClock &MnuBook::alarm()
 {
-    return forms().state<AlarmClock>(QString::fromLatin1(kMainMenu));
+    return forms().state<AlarmClock>(QString::fromLatin1(kName));
 }
 
 void MnuBook::openTool(const QString &name)
@@ -112,28 +116,32 @@ void MnuBook::Command8_Click() { openTool(QStringLiteral("Form5")); }
 
 void MnuBook::Command7_Click()
 {
-    forms().show(QStringLiteral("Form4"));
+    forms().show(QString::fromLatin1(Form4::kName));
 }
 
 void MnuBook::Command3_Click()
 {
-    forms().show(QStringLiteral("FormLoad1"));
+    // Every loaded window may refuse the end first (a notepad with unsaved text asks);
+    // a refusal leaves the menu as it was.
+    if (!forms().queryEnd())
+        return;
+    forms().show(QString::fromLatin1(FormLoad1::kName));
     forms().hide(formName());
 }
 
 void MnuBook::mnuHelp4_Click()
 {
-    forms().show(QStringLiteral("Help2"));
+    forms().show(QString::fromLatin1(Help2::kName));
 }
 
 void MnuBook::mnuHelp_Click()
 {
-    forms().show(QStringLiteral("Help2"));
+    forms().show(QString::fromLatin1(Help2::kName));
 }
 
 void MnuBook::mnuNew_Click()
 {
-    forms().show(QStringLiteral("Help3"));
+    forms().show(QString::fromLatin1(Help3::kName));
 }
 
 void MnuBook::Picture1_Click()
