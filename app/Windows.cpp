@@ -2,6 +2,7 @@
 
 #include "platform/Forms.h"
 #include "platform/Settings.h"
+#include "platform/Vault.h"
 
 // --- window headers (one include per window) ---
 #include "shell/FormLoad.h"
@@ -38,6 +39,7 @@ void registerWindows()
     platform::settings::registerRecordSource(
         QStringLiteral("Form4"),
         {QStringLiteral("credentials"), {QStringLiteral("userName"), QStringLiteral("pass")}, true});
+    platform::settings::registerTable(platform::vault::tableSpec());
     add<shell::MnuBook>("MnuBook");
     add<shell::Help2>("Help2");
     add<shell::Help3>("Help3");

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -90,6 +91,8 @@ void DataControl::setSource(const QString &databaseFile, const QString &recordSo
 void DataControl::bind(QWidget *box, const QString &field, std::shared_ptr<FieldCodec> codec)
 {
     const int index = int(m_bindings.size());
+    if (codec)
+        box->installEventFilter(this); // typing over a held value
     m_bindings.append({box, field, std::move(codec)});
     if (auto *line = qobject_cast<QLineEdit *>(box))
         connect(line, &QLineEdit::textChanged, this, [this, index] { onBoxChanged(index); });
@@ -166,6 +169,7 @@ void DataControl::open()
         return;
     m_failed = false;
     m_failure.clear();
+    m_heldReported = false;
 
     if (m_database.isEmpty() || !QFileInfo(m_database).isFile()) {
         fail(tr("Не удалось открыть базу данных \"%1\": файл не найден.").arg(m_database));
@@ -243,14 +247,37 @@ void DataControl::showRecord()
 {
     m_pending.clear();
     m_edited.clear();
+    m_held.clear();
+    QString whyHeld;
+    QHash<QString, QString> outdated;
     m_filling = true;
     for (const Binding &b : std::as_const(m_bindings)) {
         if (!b.box)
             continue;
-        const QVariant v = m_stored.value(b.field.toLower());
-        setBoxText(b.box, b.codec ? b.codec->toText(v) : (v.isNull() ? QString() : v.toString()));
+        const QString key = b.field.toLower();
+        const QVariant v = m_stored.value(key);
+        const QString text = b.codec ? b.codec->toText(v) : (v.isNull() ? QString() : v.toString());
+        setBoxText(b.box, text);
+        const QString why = b.codec ? b.codec->whyHeld(v) : QString();
+        setHeldLook(b.box, !why.isEmpty());
+        if (!why.isEmpty()) {
+            m_held.insert(key);
+            if (whyHeld.isEmpty())
+                whyHeld = why;
+        } else if (b.codec && b.codec->isOutdated(v)) {
+            outdated.insert(key, text);
+        }
     }
     m_filling = false;
+    for (auto it = outdated.cbegin(); it != outdated.cend(); ++it) {
+        m_pending.insert(it.key(), it.value());
+        m_edited.insert(it.key());
+    }
+    // One report for the window, not one per record.
+    if (!whyHeld.isEmpty() && !m_heldReported) {
+        m_heldReported = true;
+        msgBox(whyHeld, MsgButtons::OK, MsgIcon::Exclamation);
+    }
     emit recordShown();
 }
 
@@ -269,6 +296,8 @@ void DataControl::onBoxChanged(int bindingIndex)
     if (!b.box)
         return;
     const QString key = b.field.toLower();
+    if (m_held.contains(key))
+        return; // set by code: the held value stays
     m_pending.insert(key, boxText(b.box));
     m_edited.insert(key);
 }
@@ -301,7 +330,8 @@ bool DataControl::writePending()
         values.append(value);
     }
 
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery q(db);
     QString sql;
     if (m_rowId < 0) {
         QStringList quoted, marks;
@@ -318,14 +348,18 @@ bool DataControl::writePending()
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                   .arg(quoteIdentifier(m_table), sets.join(QStringLiteral(", ")));
     }
-    bool ok = q.prepare(sql);
-    if (ok) {
+    const auto write = [&] {
+        if (!q.prepare(sql))
+            return false;
         for (const QVariant &v : std::as_const(values))
             q.addBindValue(v);
         if (m_rowId >= 0)
             q.addBindValue(m_rowId);
-        ok = q.exec();
-    }
+        return q.exec();
+    };
+    const bool ok = m_writeGuard ? m_writeGuard(db, m_pending, write) : write();
+    if (!ok && !q.lastError().isValid())
+        return false; // the guard said why
     if (!ok) {
         msgBox(tr("Не удалось записать запись в таблицу \"%1\" базы данных \"%2\": %3")
                    .arg(m_table, m_database, q.lastError().text()),
@@ -339,6 +373,53 @@ bool DataControl::writePending()
     m_pending.clear();
     m_edited.clear();
     return true;
+}
+
+void DataControl::setHeldLook(QWidget *box, bool held)
+{
+    // Only what this control made read-only is made writable again.
+    const char *mark = "heldReadOnly";
+    const auto setReadOnly = [box](bool on) {
+        if (auto *line = qobject_cast<QLineEdit *>(box))
+            line->setReadOnly(on);
+        else if (auto *plain = qobject_cast<QPlainTextEdit *>(box))
+            plain->setReadOnly(on);
+        else if (auto *rich = qobject_cast<QTextEdit *>(box))
+            rich->setReadOnly(on);
+    };
+    if (held && !box->property(mark).toBool()) {
+        box->setProperty(mark, true);
+        setReadOnly(true);
+    } else if (!held && box->property(mark).toBool()) {
+        box->setProperty(mark, false);
+        setReadOnly(false);
+    }
+}
+
+void DataControl::release(const QString &key)
+{
+    m_held.remove(key);
+    for (const Binding &b : std::as_const(m_bindings))
+        if (b.box && b.field.toLower() == key)
+            setHeldLook(b.box, false);
+}
+
+bool DataControl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && !m_held.isEmpty()) {
+        const QString typed = static_cast<QKeyEvent *>(event)->text();
+        if (!typed.isEmpty() && typed.at(0).isPrint()) {
+            for (const Binding &b : std::as_const(m_bindings)) {
+                const QString key = b.field.toLower();
+                if (b.box == watched && m_held.contains(key) && b.codec && b.codec->canStore()) {
+                    // The user types a new value over the held one: the box takes the key.
+                    release(key);
+                    break;
+                }
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DataControl::close()

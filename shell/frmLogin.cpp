@@ -3,6 +3,7 @@
 #include "platform/DataControl.h"
 #include "platform/Dialogs.h"
 #include "platform/PasswordHash.h"
+#include "platform/Vault.h"
 #include "shell/Form4.h"
 
 #include <QLineEdit>
@@ -88,6 +89,9 @@ void frmLogin::cmdOK_Click()
                QStringLiteral("Внимание !!!"));
         return;
     }
+    // The password just accepted opens the password keeper's vault; when it cannot, the
+    // keeper says why and the rest of the program works as ever.
+    vault::unlock(password);
     forms().show(QString::fromLatin1(kMainMenu));
     forms().hide(QStringLiteral("frmLogin"));
 }
