@@ -17,6 +17,11 @@
 #include "shell/About.h"
 #include "shell/Help.h"
 #include "calculator/Form5.h"
+#include "records/Form1.h"
+#include "records/Form2.h"
+#include "records/Form3.h"
+#include "records/Form6.h"
+#include "records/kalend.h"
 // --- end of window headers ---
 
 namespace app {
@@ -46,6 +51,15 @@ void registerWindows()
     add<shell::About>("About");
     add<shell::Help>("Help");
     add<Form5>("Form5");
+    add<records::Form1>(records::Form1::kName);
+    platform::settings::registerRecordSource(QString::fromLatin1(records::Form1::kName), records::Form1::defaultTable());
+    add<records::Form2>(records::Form2::kName);
+    platform::settings::registerRecordSource(QString::fromLatin1(records::Form2::kName), records::Form2::defaultTable());
+    add<records::Form6>(records::Form6::kName);
+    platform::settings::registerRecordSource(QString::fromLatin1(records::Form6::kName), records::Form6::defaultTable());
+    add<records::Form3>(records::Form3::kName);
+    platform::settings::registerRecordSource(QString::fromLatin1(records::Form3::kName), records::Form3::defaultTable());
+    add<records::kalend>(records::kalend::kName);
     // --- end of windows ---
 }
 

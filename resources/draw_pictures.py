@@ -665,6 +665,155 @@ def icon():
     return img
 
 
+# --- the record books' pictures ---------------------------------------------
+
+def form1():
+    """Personal records: a warm evening light with an open address book and a pen
+    on the left, where no box covers the picture."""
+    w, h = 744, 436
+
+    def colour(u, v):
+        c = mix((252, 214, 170), (222, 124, 112), smooth(0.7 * u + 0.5 * v))
+        return mix(c, (255, 244, 214), 0.55 * (1 - smooth(math.hypot(u - 0.15, v - 0.2) / 0.55)))
+
+    img = field(w, h, colour)
+    img = overlay(img, soft_blobs((w, h), [
+        (60, 40, 34, (255, 250, 226, 60)),
+        (180, 70, 22, (255, 240, 210, 50)),
+        (270, 30, 16, (255, 236, 200, 46)),
+        (640, 380, 60, (150, 60, 80, 30)),
+        (420, 350, 40, (255, 226, 190, 30)),
+    ], 10))
+    img = overlay(img, wave_bands((w, h), [
+        (360, 10, 1.1, 0.8, (120, 40, 70, 26)),
+        (392, 8, 1.6, 2.4, (110, 30, 60, 34)),
+    ], 3))
+
+    book = Layer(w, h)
+    cx, top, bottom = 160, 150, 272
+    # the cover, a little larger than the pages
+    book.rect((cx - 112, top - 6, cx + 112, bottom + 8), (128, 44, 52), radius=8)
+    for side in (-1, 1):
+        x0, x1 = (cx - 104, cx - 2) if side < 0 else (cx + 2, cx + 104)
+        book.gradient_shape(lambda d, s, a=x0, b=x1: d.rounded_rectangle([a * s, top * s, b * s, bottom * s],
+                                                                         4 * s, fill=255),
+                            (250, 246, 236) if side < 0 else (255, 253, 246),
+                            (226, 218, 200) if side < 0 else (244, 238, 224),
+                            horizontal=True, box=(x0, top, x1, bottom))
+        for row in range(7):
+            y = top + 22 + row * 14
+            book.stroke([(x0 + 14, y), (x1 - 14 - (row % 3) * 10, y)], (176, 170, 184), 1.2)
+    # index tabs along the right edge
+    for i, tint in enumerate(((232, 96, 88), (246, 178, 72), (104, 170, 120), (86, 140, 210))):
+        y = top + 8 + i * 26
+        book.rect((cx + 104, y, cx + 118, y + 20), tint, radius=3)
+    book.stroke([(cx, top + 2), (cx, bottom - 2)], (190, 178, 160), 1.4)
+
+    pen = Layer(w, h)
+    pen.stroke([(cx + 30, bottom + 14), (cx + 122, top + 40)], (40, 46, 72), 7)
+    pen.stroke([(cx + 34, bottom + 10), (cx + 118, top + 44)], (96, 104, 150), 2)
+    pen.polygon([(cx + 26, bottom + 20), (cx + 24, bottom + 28), (cx + 32, bottom + 22)], (210, 180, 90))
+    return put(img, book.shadow(4, 6, 5, 0.35), book, pen.shadow(3, 4, 3, 0.3), pen)
+
+
+def form2():
+    """Work records: a cool morning sky over a city, with a briefcase on the right."""
+    w, h = 688, 434
+
+    def colour(u, v):
+        c = mix((206, 222, 240), (120, 150, 190), smooth(0.3 * u + 0.8 * v))
+        return mix(c, (246, 250, 255), 0.5 * (1 - smooth(math.hypot(u - 0.8, v - 0.1) / 0.5)))
+
+    img = field(w, h, colour)
+    city = Layer(w, h)
+    x = -10
+    k = 0
+    while x < w + 10:
+        bw = 34 + (k * 37) % 40
+        bh = 40 + (k * 53) % 70
+        city.rect((x, 395 - bh, x + bw, h), (92, 112, 146, 120))
+        for wy in range(395 - bh + 8, 392, 12):
+            for wx in range(int(x) + 6, int(x + bw) - 6, 10):
+                if (wx + wy + k) % 3:
+                    city.rect((wx, wy, wx + 4, wy + 5), (236, 226, 170, 110))
+        x += bw + 6
+        k += 1
+    img = put(img, city)
+    img = overlay(img, soft_blobs((w, h), [
+        (600, 40, 50, (255, 255, 255, 70)),
+        (90, 50, 40, (255, 255, 255, 40)),
+    ], 16))
+
+    case = Layer(w, h)
+    cx, cy = 585, 205
+    case.rect((cx - 28, cy - 52, cx + 28, cy - 30), (70, 44, 26), radius=8)
+    case.rect((cx - 20, cy - 46, cx + 20, cy - 30), (0, 0, 0, 0))  # the opening of the handle
+    case.rect((cx - 70, cy - 34, cx + 70, cy + 50), (98, 60, 34), radius=10)
+    case.gradient_shape(lambda d, s: d.rounded_rectangle([(cx - 67) * s, (cy - 31) * s, (cx + 67) * s, (cy + 47) * s],
+                                                         8 * s, fill=255),
+                        (176, 116, 70), (120, 74, 40), box=(cx - 67, cy - 31, cx + 67, cy + 47))
+    case.rect((cx - 67, cy - 2, cx + 67, cy + 3), (90, 54, 30))
+    case.rect((cx - 10, cy - 6, cx + 10, cy + 8), (214, 182, 96), radius=2)
+    case.rect((cx - 6, cy - 2, cx + 6, cy + 4), (150, 118, 50), radius=1)
+    return put(img, case.shadow(4, 5, 4, 0.35), case)
+
+
+def form6():
+    """The password keeper: a golden key on a deep blue-violet night, with faint stars."""
+    w, h = 535, 389
+
+    def colour(u, v):
+        c = mix((44, 52, 112), (18, 16, 48), smooth(0.4 * u + 0.7 * v))
+        return mix(c, (92, 96, 170), 0.45 * (1 - smooth(math.hypot(u - 0.5, v - 0.68) / 0.45)))
+
+    img = field(w, h, colour)
+    stars = Layer(w, h)
+    for i in range(60):
+        x = (i * 97) % w
+        y = (i * 61 + (i * i) % 37) % 150
+        stars.circle((x, y), 0.6 + (i % 3) * 0.35, (255, 255, 240, 90 + (i % 4) * 30))
+    img = put(img, stars)
+
+    key = Layer(w, h)
+    gold_dark, gold, gold_light = (150, 100, 20), (236, 190, 80), (255, 236, 160)
+    cx, cy = 168, 268
+    key.circle((cx, cy), 44, gold_dark)
+    key.gradient_shape(lambda d, s: d.ellipse([(cx - 41) * s, (cy - 41) * s, (cx + 41) * s, (cy + 41) * s], fill=255),
+                       gold_light, gold, box=(cx - 41, cy - 41, cx + 41, cy + 41))
+    key.circle((cx, cy), 18, (0, 0, 0, 0))  # the hole of the bow
+    key.arc((cx - 19, cy - 19, cx + 19, cy + 19), 0, 360, gold_dark, 2.5)
+    key.rect((cx + 40, cy - 9, cx + 250, cy + 9), gold_dark, radius=4)
+    key.gradient_shape(lambda d, s: d.rounded_rectangle([(cx + 40) * s, (cy - 7) * s, (cx + 248) * s, (cy + 7) * s],
+                                                        3 * s, fill=255),
+                       gold_light, gold, box=(cx + 40, cy - 7, cx + 248, cy + 7))
+    for bx, depth in ((cx + 200, 34), (cx + 224, 24), (cx + 176, 20)):
+        key.rect((bx, cy + 5, bx + 16, cy + depth), gold_dark, radius=2)
+        key.rect((bx + 2, cy + 5, bx + 14, cy + depth - 2), gold, radius=2)
+    glow = soft_blobs((w, h), [(cx + 90, cy, 150, (255, 220, 140, 36))], 40)
+    return put(overlay(img, glow), key.shadow(4, 6, 5, 0.5), key)
+
+
+def kalend():
+    """A leaf of a wall calendar with a red heading and one day marked."""
+    w, h = 121, 118
+    bg = field(w, h, lambda u, v: mix((236, 242, 250), (190, 206, 228), 0.6 * v + 0.3 * u))
+    page = Layer(w, h)
+    page.rect((14, 16, 108, 108), (255, 255, 255), radius=6)
+    page.gradient_shape(lambda d, s: d.rounded_rectangle([14 * s, 16 * s, 108 * s, 40 * s], 6 * s, fill=255),
+                        (236, 84, 76), (190, 40, 44), box=(14, 16, 108, 40))
+    page.rect((14, 34, 108, 40), (190, 40, 44))
+    for x in (38, 84):
+        page.rect((x - 3, 8, x + 3, 24), (96, 100, 116), radius=3)
+        page.circle((x, 22), 2.2, (60, 62, 76))
+    for row in range(5):
+        for col in range(7):
+            x, y = 20 + col * 12.4, 46 + row * 12
+            marked = (row, col) == (2, 0)
+            page.rect((x, y, x + 9, y + 8), (220, 60, 60) if marked else
+                      ((244, 214, 214) if col >= 5 else (222, 228, 240)), radius=1.5)
+    return put(bg, page.shadow(2, 3, 3, 0.35), page)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     splash_img = splash()
@@ -680,6 +829,10 @@ def main():
     ico = icon()
     save_ico_16(ico, "icon.ico")
     ico.save(os.path.join(OUT, "icon.png"), "PNG", transparency=0, bits=4, optimize=False)
+    save_jpeg(form1(), "form1.jpg")
+    save_jpeg(form2(), "form2.jpg")
+    save_jpeg(form6(), "form6.jpg")
+    save_gif(kalend(), "kalend.gif")
 
 
 if __name__ == "__main__":
