@@ -55,7 +55,11 @@ void registerWindows()
     platform::settings::registerRecordSource(QString::fromLatin1(records::Form1::kName), records::Form1::defaultTable());
     add<records::Form2>(records::Form2::kName);
     platform::settings::registerRecordSource(QString::fromLatin1(records::Form2::kName), records::Form2::defaultTable());
-    add<records::Form6>(records::Form6::kName);
+    // The keeper's password field is stored encrypted by the vault, bound to the keeper's table.
+    platform::forms().registerForm(QString::fromLatin1(records::Form6::kName), []() -> platform::Form * {
+        const QString window = QString::fromLatin1(records::Form6::kName);
+        return new records::Form6(platform::vault::passwordCodec(platform::settings::recordSource(window).recordSource));
+    });
     platform::settings::registerRecordSource(QString::fromLatin1(records::Form6::kName), records::Form6::defaultTable());
     add<records::Form3>(records::Form3::kName);
     platform::settings::registerRecordSource(QString::fromLatin1(records::Form3::kName), records::Form3::defaultTable());

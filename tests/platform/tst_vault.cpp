@@ -69,16 +69,6 @@ struct Keeper {
     void first() { QTest::mouseClick(data->findChild<QToolButton *>(QStringLiteral("First")), Qt::LeftButton); }
 };
 
-bool containsReadable(const QByteArray &bytes, const QString &text)
-{
-    QByteArray utf16le;
-    for (QChar ch : text) {
-        utf16le.append(char(ch.unicode() & 0xFF));
-        utf16le.append(char(ch.unicode() >> 8));
-    }
-    return bytes.contains(text.toUtf8()) || bytes.contains(utf16le);
-}
-
 } // namespace
 
 class TestVault : public QObject
@@ -135,7 +125,7 @@ private slots:
         QVERIFY(vault::lockReason().isEmpty());
         const QString wrapped = wrappedKey().toString();
         QVERIFY(!wrapped.isEmpty());
-        QVERIFY(!containsReadable(wrapped.toUtf8(), QStringLiteral("пароль входа")));
+        QVERIFY(!sqlitefile::containsReadable(wrapped.toUtf8(), QStringLiteral("пароль входа")));
         const QString sealed = *vault::encrypt(QStringLiteral("секрет"), kTable, kField);
 
         // A new run: the same password gives the same key; the wrapped key is not rewritten.
@@ -241,7 +231,7 @@ private slots:
         QVERIFY(a && b);
         QVERIFY(vault::isEncrypted(*a));
         QVERIFY(*a != *b); // a fresh nonce each time
-        QVERIFY(!containsReadable(a->toUtf8(), text.trimmed().isEmpty() ? QStringLiteral("never") : text));
+        QVERIFY(!sqlitefile::containsReadable(a->toUtf8(), text.trimmed().isEmpty() ? QStringLiteral("never") : text));
         QCOMPARE(vault::decrypt(*a, kTable, kField), text);
         QCOMPARE(vault::decrypt(*b, kTable, kField), text);
         // SQLite names are one name in any case.
@@ -372,7 +362,7 @@ private slots:
         const QStringList stored = storedPasswords();
         QCOMPARE(stored.size(), 1);
         QVERIFY(vault::isEncrypted(stored.at(0)));
-        QVERIFY(!containsReadable(sqlitefile::bytes(m_keeper), typed));
+        QVERIFY(!sqlitefile::containsReadable(sqlitefile::bytes(m_keeper), typed));
 
         // Read back in a new run.
         vault::lock();
@@ -401,7 +391,7 @@ private slots:
         const QStringList stored = storedPasswords();
         QVERIFY(vault::isEncrypted(stored.at(0)));
         QCOMPARE(stored.at(1), QString()); // nothing to hide
-        QVERIFY(!containsReadable(sqlitefile::bytes(m_keeper), QStringLiteral("старый пароль")));
+        QVERIFY(!sqlitefile::containsReadable(sqlitefile::bytes(m_keeper), QStringLiteral("старый пароль")));
         Keeper again(m_keeper);
         QCOMPARE(again.password->text(), QStringLiteral("старый пароль"));
         QVERIFY(dialogs_test::msgBoxCalls().isEmpty());

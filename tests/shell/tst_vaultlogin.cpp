@@ -2,15 +2,21 @@
 // password set in the credentials window wraps the same key, in the same write as the
 // new hash, so that the keeper's passwords follow the login password.
 #include "StartWindowsFixture.h"
+#include "tests/platform/SqliteFile.h"
 
 #include "platform/Vault.h"
+#include "records/Form6.h"
 #include "shell/Form4.h"
 #include "shell/frmLogin.h"
 
+#include <QDir>
 #include <QFile>
+#include <QToolButton>
 
 using namespace platform;
 using fixture::typeText;
+using sqlitefile::containsReadable;
+using sqlitefile::folderBytes;
 
 namespace {
 
@@ -28,6 +34,26 @@ QVariant wrappedKey()
     fixture::Db db(settings::defaultDatabase());
     const auto rows = db.rows(QStringLiteral("SELECT key FROM vault ORDER BY rowid"));
     return rows.isEmpty() ? QVariant() : rows.first().first();
+}
+
+records::Form6 *showKeeper()
+{
+    forms().show(QStringLiteral("Form6"));
+    return forms().get<records::Form6>(QStringLiteral("Form6"));
+}
+
+void clickData(records::Form6 *keeper, const char *button)
+{
+    QTest::mouseClick(keeper->Data1->findChild<QToolButton *>(QLatin1String(button)), Qt::LeftButton);
+}
+
+QStringList keeperPasswords(const QString &file)
+{
+    fixture::Db db(file);
+    QStringList out;
+    for (const auto &row : db.rows(QStringLiteral("SELECT password FROM passwords ORDER BY rowid")))
+        out.append(row.at(0).toString());
+    return out;
 }
 
 } // namespace
@@ -211,6 +237,99 @@ private slots:
         QVERIFY(!vault::isUnlocked());
         QVERIFY(!vault::lockReason().isEmpty());
         QCOMPARE(wrappedKey().toString(), stored);
+    }
+
+    void keeperRoundTripThroughTheWindow()
+    {
+        firstRun(QStringLiteral("Оля"), hashPassword(QStringLiteral("вход")));
+        QVERIFY(logIn(QStringLiteral("Оля"), QStringLiteral("вход")));
+        const QStringList typed{QStringLiteral("Пароль почты 1"), QStringLiteral("bank-PIN 7788")};
+        {
+            records::Form6 *keeper = showKeeper();
+            for (const QString &password : typed) {
+                typeText(keeper->Text1, QStringLiteral("логин"));
+                QVERIFY(!keeper->Text2->isReadOnly());
+                typeText(keeper->Text2, password);
+                clickData(keeper, "Next");
+            }
+            clickData(keeper, "First");
+            QCOMPARE(keeper->Text2->text(), typed.at(0));
+            clickData(keeper, "Next");
+            QCOMPARE(keeper->Text2->text(), typed.at(1));
+            keeper->close();
+        }
+        QVERIFY(dialogs_test::msgBoxCalls().isEmpty());
+        const QStringList stored = keeperPasswords(settings::defaultDatabase());
+        QCOMPARE(stored.size(), 2);
+        const QByteArray bytes = folderBytes(settings::dataFolder());
+        QVERIFY(bytes.contains(QByteArrayLiteral("логин")));
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(vault::isEncrypted(stored.at(i)));
+            QVERIFY(!containsReadable(bytes, typed.at(i)));
+        }
+
+        // A new run after a change of the login password shows the same passwords.
+        changePassword(QStringLiteral("новый вход"));
+        newRun();
+        QVERIFY(logIn(QStringLiteral("Оля"), QStringLiteral("новый вход")));
+        records::Form6 *keeper = showKeeper();
+        QCOMPARE(keeper->Text2->text(), typed.at(0));
+        clickData(keeper, "Next");
+        QCOMPARE(keeper->Text2->text(), typed.at(1));
+        QVERIFY(dialogs_test::msgBoxCalls().isEmpty());
+    }
+
+    void keeperWithPasswordsItCannotRead_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("pointed at another database") << "other database";
+        QTest::newRow("vault table lost") << "table lost";
+    }
+    void keeperWithPasswordsItCannotRead()
+    {
+        QFETCH(QString, how);
+        firstRun(QStringLiteral("Оля"), hashPassword(QStringLiteral("вход")));
+        QVERIFY(logIn(QStringLiteral("Оля"), QStringLiteral("вход")));
+        const QString sealed = *vault::encrypt(QStringLiteral("чужой"), kTable, kField);
+        QString file = settings::defaultDatabase();
+        if (how == QLatin1String("other database")) {
+            file = c->dir.filePath(QStringLiteral("other.db"));
+            fixture::Db db(file);
+            QVERIFY(db.exec(QStringLiteral("CREATE TABLE passwords (name TEXT, password TEXT, resurse TEXT, opisanie TEXT)")));
+        }
+        {
+            fixture::Db db(file);
+            QVERIFY(db.exec(QStringLiteral("INSERT INTO passwords VALUES ('a', ?, 'r', 'o')"), {sealed}));
+        }
+        {
+            // The vault that sealed it is gone; the next login makes another.
+            fixture::Db db(settings::defaultDatabase());
+            QVERIFY(db.exec(how == QLatin1String("table lost") ? QStringLiteral("DROP TABLE vault")
+                                                                : QStringLiteral("DELETE FROM vault")));
+        }
+        QSettings ini(settings::iniPath(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Form6/DatabaseName"), file);
+        ini.sync();
+
+        newRun();
+        QVERIFY(logIn(QStringLiteral("Оля"), QStringLiteral("вход")));
+        QVERIFY(vault::isUnlocked());
+        records::Form6 *keeper = showKeeper();
+        QCOMPARE(dialogs_test::msgBoxCalls().size(), 1);
+        QVERIFY(dialogs_test::msgBoxCalls().at(0).text.contains(QStringLiteral("не удаётся расшифровать")));
+        QCOMPARE(keeper->Text1->text(), QStringLiteral("a"));
+        QCOMPARE(keeper->Text2->text(), QString());
+        QVERIFY(keeper->Text2->isReadOnly());
+        // The rest works: the clear command and a move write the other fields only.
+        QTest::mouseClick(keeper->Command2, Qt::LeftButton);
+        clickData(keeper, "Next");
+        clickData(keeper, "First");
+        QCOMPARE(keeper->Text1->text(), QStringLiteral(" "));
+        QCOMPARE(keeperPasswords(file), QStringList{sealed});
+        keeper->close();
+        QCOMPARE(keeperPasswords(file), QStringList{sealed});
+        QCOMPARE(dialogs_test::msgBoxCalls().size(), 1);
+        ini.remove(QStringLiteral("Form6"));
     }
 };
 
