@@ -20,9 +20,11 @@ constexpr int kTagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 constexpr int kSaltBytes = crypto_pwhash_SALTBYTES;
 
 // Argon2id cost of the key that wraps the vault key: what the login adds to its own
-// check of the password (see bench/bench_vault).
-constexpr unsigned long long kOpsLimit = 3;
-constexpr size_t kMemLimit = size_t(64) << 20;
+// check of the password (see bench/bench_vault). The same cost as the stored password
+// hash, which a guess at the password must pass anyway; more here would slow the login
+// without slowing such a guess.
+constexpr unsigned long long kOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr size_t kMemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
 // A wrapped key asking for more than this is refused rather than run.
 constexpr unsigned long long kMaxOpsLimit = 16;
 constexpr size_t kMaxMemLimit = size_t(1) << 30;
@@ -63,6 +65,7 @@ struct Wiped {
 
 struct State {
     Guarded key; // no access outside KeyAccess
+    quint64 generation = 0; // changes with the key
     QString file; // the database the key came from
     qint64 rowId = -1; // its row in the vault table
     QString reason = QStringLiteral("вход в программу не выполнен");
@@ -277,7 +280,7 @@ public:
         const QString value = valueText(stored);
         if (!isEncrypted(value))
             return value;
-        return decrypt(value, m_table, m_field).value_or(QString());
+        return decrypted(value).value_or(QString());
     }
 
     QVariant toStored(const QString &text) const override
@@ -296,7 +299,7 @@ public:
                                   "Зашифрованные пароли не показываются, поле пароля не изменяется.")
                 .arg(lockReason());
         const QString value = valueText(stored);
-        if (isEncrypted(value) && !decrypt(value, m_table, m_field))
+        if (isEncrypted(value) && !decrypted(value))
             return QStringLiteral("Пароль не удаётся расшифровать: он записан ключом другого хранилища "
                                   "(из другой базы данных) или повреждён.\n"
                                   "Такое поле показано пустым и не изменяется, пока в него не введён "
@@ -313,8 +316,23 @@ public:
     }
 
 private:
+    // Showing a record asks for a value's text and whether it is readable: one
+    // decryption serves both.
+    std::optional<QString> decrypted(const QString &value) const
+    {
+        if (value != m_lastValue || state().generation != m_lastGeneration) {
+            m_lastValue = value;
+            m_lastGeneration = state().generation;
+            m_lastText = decrypt(value, m_table, m_field);
+        }
+        return m_lastText;
+    }
+
     QString m_table;
     QString m_field;
+    mutable QString m_lastValue;
+    mutable quint64 m_lastGeneration = 0;
+    mutable std::optional<QString> m_lastText;
 };
 
 } // namespace
@@ -338,6 +356,7 @@ void lock()
 {
     State &s = state();
     s.key.reset();
+    ++s.generation;
     s.file.clear();
     s.rowId = -1;
     s.reason = QStringLiteral("вход в программу не выполнен");
@@ -424,6 +443,7 @@ bool unlock(const QString &loginPassword)
     }
     sodium_mprotect_noaccess(key.get());
     s.key = std::move(key);
+    ++s.generation;
     s.file = file;
     s.rowId = rowId;
     s.reason.clear();
