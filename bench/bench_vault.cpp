@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Settings.h"
 #include "platform/Vault.h"
+#include "tests/TempHome.h"
 
 #include <QApplication>
 #include <QFile>
@@ -169,10 +170,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The program's own database lives in a folder of the run's own.
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
+    temphome::use(home);
     QApplication app(argc, argv);
     BenchVault bench;
     return QTest::qExec(&bench, argc, argv);

@@ -7,6 +7,7 @@
 #include "platform/Settings.h"
 #include "platform/Vault.h"
 #include "SqliteFile.h"
+#include "tests/TempHome.h"
 
 #include <QApplication>
 #include <QFile>
@@ -479,10 +480,7 @@ private slots:
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
+    temphome::use(home);
     QApplication app(argc, argv);
     TestVault tests;
     return QTest::qExec(&tests, argc, argv);
