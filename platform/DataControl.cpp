@@ -377,8 +377,8 @@ bool DataControl::writePending()
 
 void DataControl::setHeldLook(QWidget *box, bool held)
 {
-    // Only what this control made read-only is made writable again.
-    const char *mark = "heldReadOnly";
+    // Only what this control made read-only is made writable again, with its own look.
+    const char *mark = "heldPalette";
     const auto setReadOnly = [box](bool on) {
         if (auto *line = qobject_cast<QLineEdit *>(box))
             line->setReadOnly(on);
@@ -387,11 +387,17 @@ void DataControl::setHeldLook(QWidget *box, bool held)
         else if (auto *rich = qobject_cast<QTextEdit *>(box))
             rich->setReadOnly(on);
     };
-    if (held && !box->property(mark).toBool()) {
-        box->setProperty(mark, true);
+    const QVariant saved = box->property(mark);
+    if (held && !saved.isValid()) {
+        box->setProperty(mark, QVariant::fromValue(box->palette()));
+        // Greyed like a box that takes no input.
+        QPalette greyed = box->palette();
+        greyed.setColor(QPalette::Base, greyed.color(QPalette::Window));
+        box->setPalette(greyed);
         setReadOnly(true);
-    } else if (!held && box->property(mark).toBool()) {
-        box->setProperty(mark, false);
+    } else if (!held && saved.isValid()) {
+        box->setPalette(saved.value<QPalette>());
+        box->setProperty(mark, QVariant());
         setReadOnly(false);
     }
 }

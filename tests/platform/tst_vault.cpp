@@ -411,8 +411,10 @@ private slots:
 
         {
             Keeper k(m_keeper);
+            const QColor plain = k.name->palette().color(QPalette::Base);
             QCOMPARE(k.password->text(), QString());
             QVERIFY(k.password->isReadOnly());
+            QVERIFY(k.password->palette().color(QPalette::Base) != plain); // greyed
             QVERIFY(k.data->isFieldHeld(kField));
             QCOMPARE(dialogs_test::msgBoxCalls().size(), 1);
             QVERIFY(dialogs_test::msgBoxCalls().at(0).text.contains(QStringLiteral("не удаётся расшифровать")));
@@ -424,6 +426,7 @@ private slots:
             k.next();
             QCOMPARE(k.password->text(), QStringLiteral("c"));
             QVERIFY(!k.password->isReadOnly());
+            QCOMPARE(k.password->palette().color(QPalette::Base), plain);
             k.next();
             QVERIFY(k.password->isReadOnly());
             QCOMPARE(dialogs_test::msgBoxCalls().size(), 1); // one message for the window

@@ -190,24 +190,36 @@ private slots:
         QVERIFY(vault::isUnlocked());
     }
 
+    void failedWriteLeavesBothAsTheyWere_data()
+    {
+        QTest::addColumn<QString>("refusing"); // the table whose write fails
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the new hash") << "credentials" << "disk full";
+        QTest::newRow("the wrapped key") << "vault" << "Пароль не сменён";
+    }
     void failedWriteLeavesBothAsTheyWere()
     {
+        QFETCH(QString, refusing);
+        QFETCH(QString, message);
         firstRun(QStringLiteral("Оля"), hashPassword(QStringLiteral("старый")));
         QVERIFY(logIn(QStringLiteral("Оля"), QStringLiteral("старый")));
         const QString sealed = *vault::encrypt(QStringLiteral("секрет"), kTable, kField);
         const QString before = wrappedKey().toString();
         {
-            // The write of the new hash fails after the key has been wrapped again.
             fixture::Db db(settings::defaultDatabase());
-            QVERIFY(db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON credentials "
-                                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
+            QVERIFY(db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON %1 "
+                                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                                .arg(refusing)));
         }
         changePassword(QStringLiteral("новый"));
-        QCOMPARE(dialogs_test::msgBoxCalls().size(), 1);
-        QVERIFY(dialogs_test::msgBoxCalls().at(0).text.contains(QStringLiteral("disk full")));
+        const auto &calls = dialogs_test::msgBoxCalls();
+        QVERIFY(!calls.isEmpty());
+        for (const auto &call : calls)
+            QVERIFY2(call.text.contains(message), qPrintable(call.text));
         QCOMPARE(wrappedKey().toString(), before);
 
         newRun();
+        QVERIFY(!logIn(QStringLiteral("Оля"), QStringLiteral("новый")));
         QVERIFY(logIn(QStringLiteral("Оля"), QStringLiteral("старый")));
         QVERIFY(vault::isUnlocked());
         QCOMPARE(vault::decrypt(sealed, kTable, kField), QStringLiteral("секрет"));
