@@ -38,7 +38,6 @@ BookWindow::BookWindow(const char *name)
 
 void BookWindow::setClient(QWidget *area, int width, int height)
 {
-    area->setObjectName(QStringLiteral("client"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

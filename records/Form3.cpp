@@ -79,6 +79,7 @@ Form3::Form3()
                        [this] { mnuExit4_Click(); });
 
     auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
     setClient(client, kClientWidth, kClientHeight);
     placeTwips(2610, 630);
 
