@@ -2,6 +2,7 @@
 
 #include "platform/Forms.h"
 #include "platform/Settings.h"
+#include "platform/Vault.h"
 
 #include <concepts>
 
@@ -27,11 +28,12 @@
 
 namespace app {
 
-// Registers the window under its name, with its default table when it has a data control.
-template <class W> static void add()
+// Registers the window under its name, made by the factory (by default its plain
+// constructor), with its default table when it has a data control.
+template <class W> static void add(platform::Forms::Factory factory = [] { return new W(); })
 {
     const QString name = QString::fromLatin1(W::kName);
-    platform::forms().registerForm(name, [] { return new W(); });
+    platform::forms().registerForm(name, std::move(factory));
     if constexpr (requires { { W::defaultTable() } -> std::convertible_to<platform::TableSpec>; })
         platform::settings::registerRecordSource(name, W::defaultTable());
 }
@@ -47,6 +49,7 @@ void registerWindows()
     add<shell::Form4>();
     add<shell::HelpForm4>();
     add<shell::FormLoad1>();
+    platform::settings::registerTable(platform::vault::tableSpec());
     add<shell::MnuBook>();
     add<shell::Help2>();
     add<shell::Help3>();
@@ -55,7 +58,9 @@ void registerWindows()
     add<Form5>();
     add<records::Form1>();
     add<records::Form2>();
-    add<records::Form6>();
+    // The keeper stores its password field encrypted by the vault.
+    add<records::Form6>([] { return new records::Form6(platform::vault::passwordCodec(
+                                 platform::settings::recordSource(QString::fromLatin1(records::Form6::kName)).recordSource)); });
     add<records::Form3>();
     add<records::kalend>();
     // --- end of windows ---

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -146,6 +147,8 @@ void DataControl::setSource(const QString &databaseFile, const QString &recordSo
 void DataControl::bind(QWidget *box, const QString &field, std::shared_ptr<FieldCodec> codec)
 {
     const int index = int(m_bindings.size());
+    if (codec)
+        box->installEventFilter(this); // typing over a held value
     m_bindings.append({box, field, std::move(codec)});
     if (auto *line = qobject_cast<QLineEdit *>(box))
         connect(line, &QLineEdit::textChanged, this, [this, index] { onBoxChanged(index); });
@@ -285,6 +288,7 @@ bool DataControl::openSource(bool reportIt)
     m_failed = false;
     m_readOnly = false;
     m_failure.clear();
+    m_heldReported = false;
 
     const QString problem = databaseFileProblem(m_database);
     if (!problem.isEmpty())
@@ -422,14 +426,37 @@ void DataControl::showRecord()
 {
     m_pending.clear();
     m_edited.clear();
+    m_held.clear();
+    QString whyHeld;
+    QHash<QString, QString> outdated;
     m_filling = true;
     for (const Binding &b : std::as_const(m_bindings)) {
         if (!b.box)
             continue;
-        const QVariant v = m_stored.value(b.field.toLower());
-        setBoxText(b.box, b.codec ? b.codec->toText(v) : (v.isNull() ? QString() : v.toString()));
+        const QString key = b.field.toLower();
+        const QVariant v = m_stored.value(key);
+        const QString text = b.codec ? b.codec->toText(v) : (v.isNull() ? QString() : v.toString());
+        setBoxText(b.box, text);
+        const QString why = b.codec ? b.codec->whyHeld(v) : QString();
+        setHeldLook(b.box, !why.isEmpty());
+        if (!why.isEmpty()) {
+            m_held.insert(key);
+            if (whyHeld.isEmpty())
+                whyHeld = why;
+        } else if (b.codec && b.codec->isOutdated(v)) {
+            outdated.insert(key, text);
+        }
     }
     m_filling = false;
+    for (auto it = outdated.cbegin(); it != outdated.cend(); ++it) {
+        m_pending.insert(it.key(), it.value());
+        m_edited.insert(it.key());
+    }
+    // One report for the window, not one per record.
+    if (!whyHeld.isEmpty() && !m_heldReported) {
+        m_heldReported = true;
+        msgBox(whyHeld, MsgButtons::OK, MsgIcon::Exclamation);
+    }
     emit recordShown();
 }
 
@@ -450,6 +477,8 @@ void DataControl::onBoxChanged(int bindingIndex)
     if (!b.box)
         return;
     const QString key = b.field.toLower();
+    if (m_held.contains(key))
+        return; // set by code: the held value stays
     m_pending.insert(key, boxText(b.box));
     m_edited.insert(key);
 }
@@ -534,22 +563,30 @@ bool DataControl::writePending()
     QString error;
     bool ok = false;
     bool storedAsNew = false;
+    std::function<bool()> write;
     if (m_rowId < 0) {
-        ok = execWrite(insertSql(editedFields), editedValues, -1, &error);
+        write = [&] { return execWrite(insertSql(editedFields), editedValues, -1, &error); };
     } else {
         QStringList sets;
         for (const QString &f : std::as_const(editedFields))
             sets.append(quoteIdentifier(f) + QStringLiteral(" = ?"));
-        ok = execWrite(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                           .arg(quoteIdentifier(m_table), sets.join(QStringLiteral(", "))),
-                       editedValues, m_rowId, &error);
-        if (!ok && error.isEmpty()) {
+        const QString updateSql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                      .arg(quoteIdentifier(m_table), sets.join(QStringLiteral(", ")));
+        write = [&, updateSql] {
+            if (execWrite(updateSql, editedValues, m_rowId, &error))
+                return true;
+            if (!error.isEmpty())
+                return false;
             // The record was deleted (or renumbered) by someone else: keep what the user
             // sees, the whole record, as a new one.
             storedAsNew = true;
-            ok = execWrite(insertSql(fields), values, -1, &error);
-        }
+            return execWrite(insertSql(fields), values, -1, &error);
+        };
     }
+    // A write guard may put more into the same transaction; when it refuses, it has said why.
+    ok = m_writeGuard ? m_writeGuard(QSqlDatabase::database(m_connection, false), m_pending, write) : write();
+    if (!ok && error.isEmpty())
+        return false;
     if (!ok) {
         report(tr("Не удалось записать запись в таблицу \"%1\" базы данных \"%2\": %3").arg(m_table, m_database, error));
         return false;
@@ -569,7 +606,8 @@ void DataControl::showStoredInBoxes()
 {
     m_filling = true;
     for (const Binding &b : std::as_const(m_bindings)) {
-        if (!b.box)
+        // A held box keeps what it shows until the user types a new value into it.
+        if (!b.box || m_held.contains(b.field.toLower()))
             continue;
         const QVariant v = m_stored.value(b.field.toLower());
         const QString text = b.codec ? b.codec->toText(v) : (v.isNull() ? QString() : v.toString());
@@ -577,6 +615,59 @@ void DataControl::showStoredInBoxes()
             setBoxText(b.box, text);
     }
     m_filling = false;
+}
+
+void DataControl::setHeldLook(QWidget *box, bool held)
+{
+    // Only what this control made read-only is made writable again, with its own look.
+    const char *mark = "heldPalette";
+    const auto setReadOnly = [box](bool on) {
+        if (auto *line = qobject_cast<QLineEdit *>(box))
+            line->setReadOnly(on);
+        else if (auto *plain = qobject_cast<QPlainTextEdit *>(box))
+            plain->setReadOnly(on);
+        else if (auto *rich = qobject_cast<QTextEdit *>(box))
+            rich->setReadOnly(on);
+    };
+    const QVariant saved = box->property(mark);
+    if (held && !saved.isValid()) {
+        box->setProperty(mark, QVariant::fromValue(box->palette()));
+        // Greyed like a box that takes no input.
+        QPalette greyed = box->palette();
+        greyed.setColor(QPalette::Base, greyed.color(QPalette::Window));
+        box->setPalette(greyed);
+        setReadOnly(true);
+    } else if (!held && saved.isValid()) {
+        box->setPalette(saved.value<QPalette>());
+        box->setProperty(mark, QVariant());
+        setReadOnly(false);
+    }
+}
+
+void DataControl::release(const QString &key)
+{
+    m_held.remove(key);
+    for (const Binding &b : std::as_const(m_bindings))
+        if (b.box && b.field.toLower() == key)
+            setHeldLook(b.box, false);
+}
+
+bool DataControl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && !m_held.isEmpty()) {
+        const QString typed = static_cast<QKeyEvent *>(event)->text();
+        if (!typed.isEmpty() && typed.at(0).isPrint()) {
+            for (const Binding &b : std::as_const(m_bindings)) {
+                const QString key = b.field.toLower();
+                if (b.box == watched && m_held.contains(key) && b.codec && b.codec->canStore()) {
+                    // The user types a new value over the held one: the box takes the key.
+                    release(key);
+                    break;
+                }
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DataControl::close()

@@ -6,8 +6,10 @@
 #include <QList>
 #include <QPointer>
 #include <QSet>
+#include <QSqlDatabase>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -24,6 +26,24 @@ public:
     virtual ~FieldCodec() = default;
     virtual QString toText(const QVariant &stored) const = 0;
     virtual QVariant toStored(const QString &text) const = 0;
+
+    // Why a stored value may not be changed now (it cannot be read back, or nothing
+    // typed could be stored), or an empty text when it may. The boxes of a held field
+    // are read-only and the field keeps its stored value whatever code sets into them;
+    // typing into such a box starts a new value when canStore() allows it.
+    virtual QString whyHeld(const QVariant &stored) const
+    {
+        Q_UNUSED(stored)
+        return QString();
+    }
+    virtual bool canStore() const { return true; }
+    // A value kept in an older form: once shown, it is a pending edit of the record, so
+    // the next write stores it in the current form.
+    virtual bool isOutdated(const QVariant &stored) const
+    {
+        Q_UNUSED(stored)
+        return false;
+    }
 };
 
 class DataControl : public QWidget
@@ -79,6 +99,17 @@ public:
     // from the table, the edits are stored as a new record (reported).
     bool writePending();
 
+    // Wraps every write of the current record: it is given the control's connection,
+    // the typed texts of the edited fields (by lower-case name) and the write itself,
+    // so that it can store something else in the same transaction. It reports its own
+    // failures; the control reports a failure of its own statement.
+    using WriteGuard = std::function<bool(QSqlDatabase db, const QHash<QString, QString> &editedTexts,
+                                          const std::function<bool()> &write)>;
+    void setWriteGuard(WriteGuard guard) { m_writeGuard = std::move(guard); }
+
+    // Whether the field of the current record is held by its codec (see FieldCodec).
+    bool isFieldHeld(const QString &field) const { return m_held.contains(field.toLower()); }
+
 signals:
     void recordShown();
 
@@ -112,6 +143,13 @@ private:
     void setBoxText(QWidget *box, const QString &text);
     QStringList fieldNames() const; // distinct, in binding order
     QString selectList() const;
+    void setHeldLook(QWidget *box, bool held);
+    void release(const QString &key);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
 
     QString m_database;
     QString m_table;
@@ -127,6 +165,9 @@ private:
     QHash<QString, QVariant> m_stored;  // by lower-case field name
     QHash<QString, QString> m_pending;  // by lower-case field name: the text typed
     QSet<QString> m_edited;
+    QSet<QString> m_held; // by lower-case field name
+    bool m_heldReported = false;
+    WriteGuard m_writeGuard;
     QLabel *m_caption = nullptr;
 };
 

@@ -235,6 +235,14 @@ void registerRecordSource(const QString &window, const TableSpec &table)
     registrations().append({window, table});
 }
 
+void registerTable(const TableSpec &table)
+{
+    for (const Registration &r : std::as_const(registrations()))
+        if (r.window.isEmpty() && r.table.name == table.name)
+            return;
+    registrations().append({QString(), table});
+}
+
 RecordSource recordSource(const QString &window)
 {
     QString table;
@@ -255,6 +263,8 @@ bool prepareFirstRun(QString *error)
     QSettings s = open();
     bool defaultUsed = false;
     for (const Registration &r : std::as_const(registrations())) {
+        if (r.window.isEmpty())
+            continue; // a table without a window has no settings
         s.beginGroup(r.window);
         if (!s.contains(QLatin1String(kDatabaseKey)))
             s.setValue(QLatin1String(kDatabaseKey), defaultDatabase());

@@ -29,6 +29,8 @@ QString defaultDatabase(); // book.db in the data folder
 // The default record source of a window's data control, and its table in the
 // default database. Registered before the first run is prepared.
 void registerRecordSource(const QString &window, const TableSpec &table);
+// A table of the default database that no window shows; created like the others.
+void registerTable(const TableSpec &table);
 
 // The window's database file and record source: the settings, else the defaults.
 RecordSource recordSource(const QString &window);

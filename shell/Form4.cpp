@@ -4,14 +4,28 @@
 #include "platform/PasswordHash.h"
 #include "platform/Settings.h"
 #include "platform/Units.h"
+#include "platform/Vault.h"
 #include "shell/HelpForm4.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 
 using namespace platform;
 
 namespace shell {
+
+namespace {
+// Whether the control's current record is the one the login checks: the first.
+bool isLoginRecord(QSqlDatabase db, const DataControl *data)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT min(rowid) FROM %1").arg(quoteIdentifier(data->recordSource()))) || !q.next())
+        return false;
+    const QVariant first = q.value(0);
+    return first.isNull() ? data->isNewRecord() : first.toLongLong() == data->currentRowId();
+}
+} // namespace
 
 Form4::Form4()
     : Form(QString::fromLatin1(kName))
@@ -45,6 +59,15 @@ Form4::Form4()
     Data1->bind(Text2, QStringLiteral("userName"));
     Data1->bind(Text1, QStringLiteral("pass"), std::make_shared<PasswordHashCodec>());
     addDataControl(Data1);
+    // A new login password wraps the password keeper's key again, in the transaction
+    // that stores the new hash.
+    Data1->setWriteGuard([this](QSqlDatabase db, const QHash<QString, QString> &edited,
+                                const std::function<bool()> &write) {
+        const auto pass = edited.constFind(QStringLiteral("pass"));
+        if (pass == edited.cend() || !isLoginRecord(db, Data1))
+            return write();
+        return vault::rewrapWith(db, *pass, write);
+    });
 
     platform::setTabOrder({Text1, Command1, Command2, Picture1, Command3, Text2});
     Text1->setFocus();

@@ -3,6 +3,7 @@
 #include "platform/DataControl.h"
 #include "platform/Dialogs.h"
 #include "platform/PasswordHash.h"
+#include "platform/Vault.h"
 #include "shell/Form4.h"
 #include "shell/FormLoad1.h"
 #include "shell/HelpLogin.h"
@@ -99,6 +100,9 @@ void frmLogin::cmdOK_Click()
         credentials->Text1->setText(password);
         data->writePending(); // a failure is reported; the login goes on
     }
+    // The password just accepted opens the password keeper's vault; when it cannot, the
+    // keeper says why and the rest of the program works as ever.
+    vault::unlock(password);
     forms().show(QString::fromLatin1(MnuBook::kName));
     forms().hide(QString::fromLatin1(kName));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A test's own view of a database file: statements and queries through a
 // connection of their own, opened and removed for each call.
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -93,6 +94,31 @@ inline bool markReadOnly(const QString &file)
 {
     QFile f(file);
     return f.open(QIODevice::ReadWrite) && f.seek(18) && f.write("\x03", 1) == 1;
+}
+
+// Every byte of the files of a folder: a database with any journal beside it.
+inline QByteArray folderBytes(const QString &folder)
+{
+    QByteArray all;
+    for (const QFileInfo &fi : QDir(folder).entryInfoList(QDir::Files))
+        all += bytes(fi.filePath());
+    return all;
+}
+
+// Whether the bytes hold the text readably: UTF-8 or UTF-16 in either byte order.
+inline bool containsReadable(const QByteArray &bytes, const QString &text)
+{
+    const auto utf16 = [&](QSysInfo::Endian e) {
+        QByteArray out;
+        for (QChar ch : text) {
+            const char hi = char(ch.unicode() >> 8), lo = char(ch.unicode() & 0xFF);
+            out.append(e == QSysInfo::LittleEndian ? lo : hi);
+            out.append(e == QSysInfo::LittleEndian ? hi : lo);
+        }
+        return out;
+    };
+    return bytes.contains(text.toUtf8()) || bytes.contains(utf16(QSysInfo::LittleEndian))
+           || bytes.contains(utf16(QSysInfo::BigEndian));
 }
 
 } // namespace sqlitefile

@@ -3,6 +3,7 @@
 // settings and book.db made afresh for every test, the program's list of windows with
 // the real main menu, typing as a user types, and the end of the program observed.
 #include "app/Windows.h"
+#include "records/Form6.h"
 #include "platform/Dialogs.h"
 #include "platform/DataControl.h"
 #include "platform/Forms.h"
@@ -170,6 +171,9 @@ inline int run(QObject *tests, int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     app::registerWindows();
+    // The keeper as these tests drive it: the password stored as typed, with no vault
+    // opened by a login (the vault's own tests drive the keeper through it).
+    platform::forms().registerForm(QStringLiteral("Form6"), [] { return new records::Form6(); });
     return QTest::qExec(tests, argc, argv);
 }
 

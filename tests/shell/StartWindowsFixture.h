@@ -8,6 +8,7 @@
 #include "platform/Forms.h"
 #include "platform/PasswordHash.h"
 #include "platform/Settings.h"
+#include "tests/TempHome.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -175,10 +176,7 @@ public:
 inline int run(QObject *tests, int argc, char **argv)
 {
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
+    temphome::use(home);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     registerWindows();

@@ -1,5 +1,6 @@
 // The login against the credentials record, and the credentials window that changes it.
 #include "StartWindowsFixture.h"
+#include "tests/platform/SqliteFile.h"
 
 #include "shell/Form4.h"
 #include "shell/frmLogin.h"
@@ -12,6 +13,8 @@
 
 using namespace platform;
 using fixture::typeText;
+using sqlitefile::containsReadable;
+using sqlitefile::folderBytes;
 
 namespace {
 
@@ -39,33 +42,6 @@ bool menuShown()
 {
     Form *menu = forms().loaded(QStringLiteral("MnuBook"));
     return menu && menu->isVisible();
-}
-
-// Every byte of the files in the folder (the database with any journal beside it).
-QByteArray folderBytes(const QString &folder)
-{
-    QByteArray all;
-    for (const QFileInfo &fi : QDir(folder).entryInfoList(QDir::Files)) {
-        QFile f(fi.filePath());
-        if (f.open(QIODevice::ReadOnly))
-            all += f.readAll();
-    }
-    return all;
-}
-
-bool containsReadable(const QByteArray &bytes, const QString &text)
-{
-    const auto utf16 = [&](QSysInfo::Endian e) {
-        QByteArray out;
-        for (QChar ch : text) {
-            const char hi = char(ch.unicode() >> 8), lo = char(ch.unicode() & 0xFF);
-            out.append(e == QSysInfo::LittleEndian ? lo : hi);
-            out.append(e == QSysInfo::LittleEndian ? hi : lo);
-        }
-        return out;
-    };
-    return bytes.contains(text.toUtf8()) || bytes.contains(utf16(QSysInfo::LittleEndian))
-           || bytes.contains(utf16(QSysInfo::BigEndian));
 }
 
 } // namespace

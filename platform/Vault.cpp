@@ -1,0 +1,559 @@
+#include "platform/Vault.h"
+
+#include "platform/Dialogs.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QUuid>
+
+#include <sodium.h>
+
+namespace platform::vault {
+
+namespace {
+
+constexpr int kKeyBytes = crypto_aead_xchacha20poly1305_ietf_KEYBYTES;
+constexpr int kNonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+constexpr int kTagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+constexpr int kSaltBytes = crypto_pwhash_SALTBYTES;
+
+// Argon2id cost of the key that wraps the vault key: what the login adds to its own
+// check of the password (see bench/bench_vault). The same cost as the stored password
+// hash, which a guess at the password must pass anyway; more here would slow the login
+// without slowing such a guess.
+constexpr unsigned long long kOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr size_t kMemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+// A wrapped key asking for more than this is refused rather than run.
+constexpr unsigned long long kMaxOpsLimit = 16;
+constexpr size_t kMaxMemLimit = size_t(1) << 30;
+
+const QLatin1String kValuePrefix("vault:v1:");
+const QLatin1String kWrapVersion("v1");
+const QByteArray kWrapData("vault key v1");
+
+const char *kTable = "vault";
+const char *kKeyField = "key";
+
+bool sodiumReady()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+// Memory from libsodium's guarded allocator, wiped and freed when it goes.
+struct SodiumFree {
+    void operator()(unsigned char *p) const { sodium_free(p); }
+};
+using Guarded = std::unique_ptr<unsigned char, SodiumFree>;
+
+Guarded guarded(size_t size)
+{
+    return Guarded(static_cast<unsigned char *>(sodium_malloc(size)));
+}
+
+// A byte array whose contents are wiped when it goes.
+struct Wiped {
+    QByteArray bytes;
+    ~Wiped()
+    {
+        if (!bytes.isEmpty())
+            sodium_memzero(bytes.data(), size_t(bytes.size()));
+    }
+};
+
+struct State {
+    Guarded key; // no access outside KeyAccess
+    quint64 generation = 0; // changes with the key
+    QString file; // the database the key came from
+    qint64 rowId = -1; // its row in the vault table
+    QString reason = QStringLiteral("вход в программу не выполнен");
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+// Makes the key readable for the life of the object.
+class KeyAccess
+{
+public:
+    explicit KeyAccess(unsigned char *key) : m_key(key) { sodium_mprotect_readonly(m_key); }
+    ~KeyAccess() { sodium_mprotect_noaccess(m_key); }
+    KeyAccess(const KeyAccess &) = delete;
+    KeyAccess &operator=(const KeyAccess &) = delete;
+    const unsigned char *get() const { return m_key; }
+
+private:
+    unsigned char *m_key;
+};
+
+QByteArray associatedData(const QString &table, const QString &field)
+{
+    // SQLite names are not case-sensitive; the zero byte keeps the two apart.
+    return table.toLower().toUtf8() + '\0' + field.toLower().toUtf8();
+}
+
+QByteArray seal(const unsigned char *key, const QByteArray &plain, const QByteArray &ad)
+{
+    QByteArray out(kNonceBytes + plain.size() + kTagBytes, Qt::Uninitialized);
+    auto *nonce = reinterpret_cast<unsigned char *>(out.data());
+    randombytes_buf(nonce, kNonceBytes);
+    unsigned long long written = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(
+        nonce + kNonceBytes, &written, reinterpret_cast<const unsigned char *>(plain.constData()),
+        static_cast<unsigned long long>(plain.size()), reinterpret_cast<const unsigned char *>(ad.constData()),
+        static_cast<unsigned long long>(ad.size()), nullptr, nonce, key);
+    return out;
+}
+
+// Writes the plain text into `plain` (sized by the caller) and says whether it is genuine.
+bool unseal(const unsigned char *key, const QByteArray &sealed, const QByteArray &ad, unsigned char *plain)
+{
+    if (sealed.size() < kNonceBytes + kTagBytes)
+        return false;
+    const auto *nonce = reinterpret_cast<const unsigned char *>(sealed.constData());
+    unsigned long long written = 0;
+    return crypto_aead_xchacha20poly1305_ietf_decrypt(
+               plain, &written, nullptr, nonce + kNonceBytes,
+               static_cast<unsigned long long>(sealed.size() - kNonceBytes),
+               reinterpret_cast<const unsigned char *>(ad.constData()),
+               static_cast<unsigned long long>(ad.size()), nonce, key)
+           == 0;
+}
+
+// The key derived from a login password; null when derivation fails (out of memory).
+Guarded deriveKey(const QString &password, const QByteArray &salt, unsigned long long ops, size_t mem)
+{
+    Guarded derived = guarded(kKeyBytes);
+    if (!derived)
+        return derived;
+    const Wiped utf8{password.toUtf8()};
+    if (crypto_pwhash(derived.get(), kKeyBytes, utf8.bytes.constData(),
+                      static_cast<unsigned long long>(utf8.bytes.size()),
+                      reinterpret_cast<const unsigned char *>(salt.constData()), ops, mem,
+                      crypto_pwhash_ALG_ARGON2ID13)
+        != 0)
+        derived.reset();
+    return derived;
+}
+
+// "v1$ops$mem$salt$sealed key", the vault key sealed under the password's key.
+QString wrapKey(const unsigned char *key, const QString &password)
+{
+    QByteArray salt(kSaltBytes, Qt::Uninitialized);
+    randombytes_buf(salt.data(), size_t(salt.size()));
+    const Guarded derived = deriveKey(password, salt, kOpsLimit, kMemLimit);
+    if (!derived)
+        return QString();
+    const Wiped plain{QByteArray(reinterpret_cast<const char *>(key), kKeyBytes)};
+    const QByteArray sealed = seal(derived.get(), plain.bytes, kWrapData);
+    return QStringList{kWrapVersion, QString::number(kOpsLimit), QString::number(kMemLimit),
+                       QString::fromLatin1(salt.toBase64()), QString::fromLatin1(sealed.toBase64())}
+        .join(QLatin1Char('$'));
+}
+
+std::optional<QByteArray> fromBase64(const QString &text)
+{
+    auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || text.isEmpty())
+        return std::nullopt;
+    return *decoded;
+}
+
+enum class Unwrap { Ok, Damaged, Refused };
+
+// Unwraps a stored key into `key`: Damaged when the text is not a wrapped key at all,
+// Refused when the password does not open it (another password, or tampered with).
+Unwrap unwrapKey(const QString &stored, const QString &password, unsigned char *key)
+{
+    const QStringList parts = stored.split(QLatin1Char('$'));
+    if (parts.size() != 5 || parts.at(0) != kWrapVersion)
+        return Unwrap::Damaged;
+    bool opsOk = false, memOk = false;
+    const unsigned long long ops = parts.at(1).toULongLong(&opsOk);
+    const unsigned long long mem = parts.at(2).toULongLong(&memOk);
+    const auto salt = fromBase64(parts.at(3));
+    const auto sealed = fromBase64(parts.at(4));
+    if (!opsOk || !memOk || ops < crypto_pwhash_OPSLIMIT_MIN || ops > kMaxOpsLimit
+        || mem < crypto_pwhash_MEMLIMIT_MIN || mem > kMaxMemLimit || !salt || salt->size() != kSaltBytes
+        || !sealed || sealed->size() != kNonceBytes + kKeyBytes + kTagBytes)
+        return Unwrap::Damaged;
+    const Guarded derived = deriveKey(password, *salt, ops, size_t(mem));
+    if (!derived)
+        return Unwrap::Refused;
+    return unseal(derived.get(), *sealed, kWrapData, key) ? Unwrap::Ok : Unwrap::Refused;
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+// A connection of the vault's own to a database file, closed and removed when it goes.
+class Connection
+{
+public:
+    explicit Connection(const QString &file)
+        : m_name(QStringLiteral("vault-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(file);
+        m_open = db.open();
+        if (!m_open)
+            m_error = db.lastError().text();
+    }
+    ~Connection()
+    {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+    bool isOpen() const { return m_open; }
+    QString error() const { return m_error; }
+
+private:
+    QString m_name;
+    bool m_open = false;
+    QString m_error;
+};
+
+QString quotedTable(const QString &schema)
+{
+    return schema + QLatin1Char('.') + quoteIdentifier(QLatin1String(kTable));
+}
+
+QString createTableSql(const QString &schema)
+{
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2 TEXT)")
+        .arg(quotedTable(schema), quoteIdentifier(QLatin1String(kKeyField)));
+}
+
+// Stores a wrapped key: a new row, or over the given row. The row written, or -1.
+qint64 storeWrapped(QSqlDatabase db, const QString &schema, const QString &wrapped, qint64 rowId,
+                    QString *error)
+{
+    QSqlQuery q(db);
+    bool ok = q.exec(createTableSql(schema));
+    qint64 written = rowId;
+    if (ok && rowId >= 0) {
+        ok = q.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                           .arg(quotedTable(schema), quoteIdentifier(QLatin1String(kKeyField))));
+        q.addBindValue(wrapped);
+        q.addBindValue(rowId);
+        ok = ok && q.exec();
+        if (ok && q.numRowsAffected() != 1)
+            written = -1; // the row has gone: a new one takes its place
+    }
+    if (ok && written < 0) {
+        ok = q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
+                           .arg(quotedTable(schema), quoteIdentifier(QLatin1String(kKeyField))));
+        q.addBindValue(wrapped);
+        ok = ok && q.exec();
+        written = ok ? q.lastInsertId().toLongLong() : -1;
+    }
+    if (!ok) {
+        *error = q.lastError().text();
+        return -1;
+    }
+    return written;
+}
+
+QString valueText(const QVariant &stored)
+{
+    return stored.isNull() ? QString() : stored.toString();
+}
+
+class PasswordCodec : public FieldCodec
+{
+public:
+    PasswordCodec(const QString &table, const QString &field) : m_table(table), m_field(field) {}
+
+    QString toText(const QVariant &stored) const override
+    {
+        const QString value = valueText(stored);
+        if (!isEncrypted(value))
+            return value;
+        return decrypted(value).value_or(QString());
+    }
+
+    QVariant toStored(const QString &text) const override
+    {
+        if (text.isEmpty())
+            return QString(QLatin1String(""));
+        const auto sealed = encrypt(text, m_table, m_field);
+        // Never the clear text: without a key nothing is stored.
+        return sealed ? QVariant(*sealed) : QVariant();
+    }
+
+    QString whyHeld(const QVariant &stored) const override
+    {
+        if (!isUnlocked())
+            return QStringLiteral("Хранилище паролей закрыто: %1.\n"
+                                  "Зашифрованные пароли не показываются, поле пароля не изменяется.")
+                .arg(lockReason());
+        const QString value = valueText(stored);
+        if (isEncrypted(value) && !decrypted(value))
+            return QStringLiteral("Пароль не удаётся расшифровать: он записан ключом другого хранилища "
+                                  "(из другой базы данных) или повреждён.\n"
+                                  "Такое поле показано пустым и не изменяется, пока в него не введён "
+                                  "новый пароль.");
+        return QString();
+    }
+
+    bool canStore() const override { return isUnlocked(); }
+
+    bool isOutdated(const QVariant &stored) const override
+    {
+        const QString value = valueText(stored);
+        return isUnlocked() && !value.isEmpty() && !isEncrypted(value);
+    }
+
+private:
+    // Showing a record asks for a value's text and whether it is readable: one
+    // decryption serves both.
+    std::optional<QString> decrypted(const QString &value) const
+    {
+        if (value != m_lastValue || state().generation != m_lastGeneration) {
+            m_lastValue = value;
+            m_lastGeneration = state().generation;
+            m_lastText = decrypt(value, m_table, m_field);
+        }
+        return m_lastText;
+    }
+
+    QString m_table;
+    QString m_field;
+    mutable QString m_lastValue;
+    mutable quint64 m_lastGeneration = 0;
+    mutable std::optional<QString> m_lastText;
+};
+
+} // namespace
+
+TableSpec tableSpec()
+{
+    return {QLatin1String(kTable), {QLatin1String(kKeyField)}, false};
+}
+
+bool isUnlocked()
+{
+    return bool(state().key);
+}
+
+QString lockReason()
+{
+    return isUnlocked() ? QString() : state().reason;
+}
+
+void lock()
+{
+    State &s = state();
+    s.key.reset();
+    ++s.generation;
+    s.file.clear();
+    s.rowId = -1;
+    s.reason = QStringLiteral("вход в программу не выполнен");
+}
+
+bool unlock(const QString &loginPassword)
+{
+    lock();
+    State &s = state();
+    if (!sodiumReady()) {
+        s.reason = QStringLiteral("библиотека шифрования не запустилась");
+        return false;
+    }
+    const QString file = settings::defaultDatabase();
+    if (!QFileInfo(file).isFile()) {
+        s.reason = QStringLiteral("нет базы данных \"%1\"").arg(file);
+        return false;
+    }
+    Guarded key = guarded(kKeyBytes);
+    if (!key) {
+        s.reason = QStringLiteral("не хватает памяти");
+        return false;
+    }
+
+    Connection c(file);
+    if (!c.isOpen()) {
+        s.reason = QStringLiteral("не удалось открыть базу данных \"%1\": %2").arg(file, c.error());
+        return false;
+    }
+    QSqlDatabase db = c.db();
+    qint64 rowId = -1;
+    QString wrapped;
+    {
+        QSqlQuery q(db);
+        // A database of an older version may lack the table: it gets one with a new key.
+        if (db.tables().contains(QLatin1String(kTable), Qt::CaseInsensitive)) {
+            if (!q.exec(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
+                            .arg(quoteIdentifier(QLatin1String(kKeyField)), quotedTable(QStringLiteral("main"))))) {
+                s.reason = QStringLiteral("не удалось прочитать ключ хранилища: %1").arg(q.lastError().text());
+                return false;
+            }
+            while (q.next()) {
+                if (!valueText(q.value(1)).isEmpty()) {
+                    rowId = q.value(0).toLongLong();
+                    wrapped = q.value(1).toString();
+                    break;
+                }
+            }
+        }
+    }
+
+    if (rowId >= 0) {
+        switch (unwrapKey(wrapped, loginPassword, key.get())) {
+        case Unwrap::Ok:
+            break;
+        case Unwrap::Damaged:
+            s.reason = QStringLiteral("ключ хранилища в базе данных \"%1\" повреждён").arg(file);
+            return false;
+        case Unwrap::Refused:
+            s.reason = QStringLiteral("ключ хранилища в базе данных \"%1\" не подходит к паролю входа "
+                                      "или повреждён")
+                           .arg(file);
+            return false;
+        }
+    } else {
+        crypto_aead_xchacha20poly1305_ietf_keygen(key.get());
+        const QString fresh = wrapKey(key.get(), loginPassword);
+        QString error = QStringLiteral("не хватает памяти");
+        if (!fresh.isEmpty() && db.transaction()) {
+            rowId = storeWrapped(db, QStringLiteral("main"), fresh, -1, &error);
+            if (rowId < 0 || !db.commit()) {
+                if (rowId >= 0)
+                    error = db.lastError().text();
+                db.rollback();
+                rowId = -1;
+            }
+        } else if (!fresh.isEmpty()) {
+            error = db.lastError().text();
+        }
+        if (rowId < 0) {
+            s.reason = QStringLiteral("не удалось создать ключ хранилища: %1").arg(error);
+            return false;
+        }
+    }
+    sodium_mprotect_noaccess(key.get());
+    s.key = std::move(key);
+    ++s.generation;
+    s.file = file;
+    s.rowId = rowId;
+    s.reason.clear();
+    return true;
+}
+
+bool isEncrypted(const QString &stored)
+{
+    return stored.startsWith(kValuePrefix);
+}
+
+std::optional<QString> encrypt(const QString &text, const QString &table, const QString &field)
+{
+    State &s = state();
+    if (!s.key)
+        return std::nullopt;
+    const Wiped plain{text.toUtf8()};
+    QByteArray sealed;
+    {
+        const KeyAccess key(s.key.get());
+        sealed = seal(key.get(), plain.bytes, associatedData(table, field));
+    }
+    return kValuePrefix + QString::fromLatin1(sealed.toBase64());
+}
+
+std::optional<QString> decrypt(const QString &stored, const QString &table, const QString &field)
+{
+    State &s = state();
+    if (!s.key || !isEncrypted(stored))
+        return std::nullopt;
+    const auto sealed = fromBase64(stored.mid(kValuePrefix.size()));
+    if (!sealed || sealed->size() < kNonceBytes + kTagBytes)
+        return std::nullopt;
+    Wiped plain{QByteArray(sealed->size() - kNonceBytes - kTagBytes, '\0')};
+    bool genuine = false;
+    {
+        const KeyAccess key(s.key.get());
+        // A text of no bytes still needs somewhere to write.
+        unsigned char none = 0;
+        genuine = unseal(key.get(), *sealed, associatedData(table, field),
+                       plain.bytes.isEmpty() ? &none : reinterpret_cast<unsigned char *>(plain.bytes.data()));
+    }
+    if (!genuine)
+        return std::nullopt;
+    return QString::fromUtf8(plain.bytes);
+}
+
+bool rewrapWith(QSqlDatabase db, const QString &newLoginPassword, const std::function<bool()> &write)
+{
+    State &s = state();
+    if (!s.key)
+        return write();
+    const auto refuse = [](const QString &reason) {
+        msgBox(QStringLiteral("Пароль не сменён: не удалось записать ключ хранилища паролей (%1).").arg(reason),
+               MsgButtons::OK, MsgIcon::Exclamation);
+        return false;
+    };
+
+    QString wrapped;
+    {
+        const KeyAccess key(s.key.get());
+        wrapped = wrapKey(key.get(), newLoginPassword);
+    }
+    if (wrapped.isEmpty())
+        return refuse(QStringLiteral("не хватает памяти"));
+
+    // On another file the program's own database joins this connection, so that one
+    // transaction holds both writes.
+    const bool attach = !sameFile(db.databaseName(), s.file);
+    const QString schema = attach ? QStringLiteral("velmora_vault") : QStringLiteral("main");
+    if (attach) {
+        QSqlQuery a(db);
+        if (!a.prepare(QStringLiteral("ATTACH DATABASE ? AS velmora_vault")))
+            return refuse(a.lastError().text());
+        a.addBindValue(s.file);
+        if (!a.exec())
+            return refuse(a.lastError().text());
+    }
+    const auto detach = [&] {
+        if (attach)
+            QSqlQuery(db).exec(QStringLiteral("DETACH DATABASE velmora_vault"));
+    };
+
+    if (!db.transaction()) {
+        const QString reason = db.lastError().text();
+        detach();
+        return refuse(reason);
+    }
+    QString error;
+    const qint64 row = storeWrapped(db, schema, wrapped, s.rowId, &error);
+    bool ok = row >= 0;
+    bool wrote = ok && write(); // the record's write reports its own failure
+    if (wrote && !db.commit()) {
+        error = db.lastError().text();
+        ok = false;
+        wrote = false;
+    }
+    if (!wrote)
+        db.rollback();
+    detach();
+    if (!ok)
+        return refuse(error);
+    if (wrote)
+        s.rowId = row;
+    return wrote;
+}
+
+std::shared_ptr<FieldCodec> passwordCodec(const QString &table, const QString &field)
+{
+    return std::make_shared<PasswordCodec>(table, field);
+}
+
+} // namespace platform::vault
