@@ -100,6 +100,9 @@ private slots:
     {
         dialogs_test::enable();
         settings::registerTable(vault::tableSpec());
+        // The keeper uses the program's own database, so the first run makes it.
+        settings::registerRecordSource(QStringLiteral("Form6"),
+                                       {QStringLiteral("passwords"), {QStringLiteral("name"), QStringLiteral("password")}});
     }
 
     void init()
@@ -110,7 +113,7 @@ private slots:
         QString error;
         QVERIFY2(settings::prepareFirstRun(&error), qPrintable(error));
         m_keeper = vaultFile();
-        QVERIFY(sqlitefile::exec(m_keeper, {QStringLiteral("CREATE TABLE passwords (name TEXT, password TEXT)")}));
+        QVERIFY(sqlitefile::exec(m_keeper, {QStringLiteral("CREATE TABLE IF NOT EXISTS passwords (name TEXT, password TEXT)")}));
     }
 
     void cleanup() { vault::lock(); }
