@@ -16,6 +16,8 @@
 #include "shell/About.h"
 #include "shell/Help.h"
 #include "calculator/Form5.h"
+#include "notepad/frmFind.h"
+#include "notepad/frmMDI.h"
 // --- end of window headers ---
 
 namespace app {
@@ -27,6 +29,7 @@ template <class W> static void add(const char *name)
 
 void registerWindows()
 {
+    platform::forms().setMainMenu(QString::fromLatin1(shell::MnuBook::kName));
     // The program's list of windows; the first one is shown at start.
     // --- windows (one line per window) ---
     add<shell::FormLoad>("FormLoad");
@@ -44,6 +47,8 @@ void registerWindows()
     add<shell::About>("About");
     add<shell::Help>("Help");
     add<Form5>("Form5");
+    add<notepad::frmMDI>(notepad::frmMDI::kName);
+    add<notepad::frmFind>(notepad::frmFind::kName);
     // --- end of windows ---
 }
 

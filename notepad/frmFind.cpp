@@ -1,6 +1,6 @@
 #include "notepad/frmFind.h"
 
-#include "notepad/MDINOTE1.h"
+#include "notepad/EditCommands.h"
 #include "platform/Controls.h"
 #include "platform/Units.h"
 
