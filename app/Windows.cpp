@@ -24,6 +24,8 @@
 #include "records/Form3.h"
 #include "records/Form6.h"
 #include "records/kalend.h"
+#include "notepad/frmFind.h"
+#include "notepad/frmMDI.h"
 // --- end of window headers ---
 
 namespace app {
@@ -63,6 +65,8 @@ void registerWindows()
                                  platform::settings::recordSource(QString::fromLatin1(records::Form6::kName)).recordSource)); });
     add<records::Form3>();
     add<records::kalend>();
+    add<notepad::frmMDI>();
+    add<notepad::frmFind>();
     // --- end of windows ---
 }
 

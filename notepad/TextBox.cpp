@@ -1,0 +1,594 @@
+#include "notepad/TextBox.h"
+
+#include "platform/Settings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QSaveFile>
+#include <QSettings>
+#include <QTextBlock>
+
+namespace notepad {
+
+namespace {
+
+// The largest file the notepad opens: its text, the editor's copy and layout take
+// about ten times the file's size in memory.
+constexpr qint64 kMaxFileSize = qint64(256) << 20;
+
+const char *const kDefaultCodePage = "windows-1251";
+
+// Loading: the first slice fills the first screen; later slices aim at kSliceMs each,
+// starting when the first screen has been painted or after kSliceStartDelay.
+constexpr qsizetype kFirstSlice = 32 * 1024;
+constexpr qint64 kSliceMs = 30;
+constexpr qint64 kShowEveryMs = 250; // how often the view learns of the lines loaded
+constexpr int kSliceStartDelay = 100;
+
+// Shows the hourglass for the life of the object.
+class Hourglass
+{
+public:
+    Hourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QGuiApplication::restoreOverrideCursor(); }
+    Hourglass(const Hourglass &) = delete;
+    Hourglass &operator=(const Hourglass &) = delete;
+};
+
+QString breakText(Break kind)
+{
+    switch (kind) {
+    case Break::CrLf:
+        return QStringLiteral("\r\n");
+    case Break::Lf:
+        return QStringLiteral("\n");
+    case Break::Cr:
+        return QStringLiteral("\r");
+    case Break::None:
+        break;
+    }
+    return {};
+}
+
+// Characters that the editor takes as a paragraph break of its own.
+bool isEditorBreak(char16_t c)
+{
+    return c == 0x2029 || c == 0xFDD0 || c == 0xFDD1;
+}
+
+QString describeChar(QStringView text, qsizetype i)
+{
+    char32_t code = text[i].unicode();
+    qsizetype n = 1;
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        code = QChar::surrogateToUcs4(text[i], text[i + 1]);
+        n = 2;
+    }
+    const bool visible = QChar::isPrint(code) && QChar::category(code) != QChar::Separator_Line
+                         && QChar::category(code) != QChar::Separator_Paragraph;
+    const QString shown = visible ? text.mid(i, n).toString() : QString();
+    const QString number = QStringLiteral("U+") + QString::number(uint(code), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    return shown.isEmpty() ? number : QStringLiteral("\"%1\" (%2)").arg(shown, number);
+}
+
+QString cantOpen(const QString &path)
+{
+    return QStringLiteral("Can't open file: ") + path;
+}
+
+QString cantSave(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Can't save file: %1\n%2").arg(path, reason);
+}
+
+// The file a save writes: the final target of a symbolic link, else the path itself.
+QString writeTarget(const QString &path)
+{
+    QString target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(target);
+        if (!info.isSymLink())
+            break;
+        target = info.symLinkTarget();
+    }
+    return target;
+}
+
+} // namespace
+
+QString codePage()
+{
+    const QSettings ini(platform::settings::iniPath(), QSettings::IniFormat);
+    const QString name = ini.value(QStringLiteral("Notepad/CodePage")).toString().trimmed();
+    return name.isEmpty() ? QString::fromLatin1(kDefaultCodePage) : name;
+}
+
+TextBox::TextBox(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    m_sliceTimer.setSingleShot(true);
+    connect(&m_sliceTimer, &QTimer::timeout, this, &TextBox::appendNextSlice);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(document(), &QTextDocument::contentsChange, this, &TextBox::onContentsChange);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_quiet)
+            emit changed();
+    });
+}
+
+TextBox::~TextBox()
+{
+    abandonLoad();
+}
+
+void TextBox::settle() const
+{
+    if (m_load)
+        const_cast<TextBox *>(this)->finishLoading();
+}
+
+void TextBox::paintEvent(QPaintEvent *event)
+{
+    QPlainTextEdit::paintEvent(event);
+    // The first screen is on view: the rest of the file follows.
+    if (m_load && m_load->waitingForPaint) {
+        m_load->waitingForPaint = false;
+        m_sliceTimer.start(0);
+    }
+}
+
+void TextBox::resizeEvent(QResizeEvent *event)
+{
+    // Lines never wrap, so a new width changes no line: pass the resize on as one of
+    // the height only, which spares the editor laying out every line again.
+    QResizeEvent sameWidth(event->size(), QSize(event->size().width(), event->oldSize().height()));
+    QPlainTextEdit::resizeEvent(&sameWidth);
+}
+
+bool TextBox::loadFile(const QString &path, QString *error)
+{
+    const QFileInfo info(path);
+    QFile file(path);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+        *error = cantOpen(path);
+        return false;
+    }
+    if (file.size() > kMaxFileSize) {
+        *error = cantOpen(path) + QStringLiteral("\nThe file is too big for the notepad: %1 MB (at most %2 MB).")
+                                      .arg(file.size() >> 20)
+                                      .arg(kMaxFileSize >> 20);
+        return false;
+    }
+    auto load = std::make_unique<Load>();
+    load->codePage = CodePage::forName(codePage());
+    if (!load->codePage->isValid()) {
+        *error = cantOpen(path) + QStringLiteral("\nThe code page \"%1\" is unknown.").arg(load->codePage->name());
+        return false;
+    }
+    const Hourglass hourglass;
+    load->bytes = file.read(kMaxFileSize + 1);
+    if (load->bytes.size() > kMaxFileSize) {
+        *error = cantOpen(path) + QStringLiteral("\nThe file is too big for the notepad (at most %1 MB).").arg(kMaxFileSize >> 20);
+        return false;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        *error = cantOpen(path) + QLatin1Char('\n') + file.errorString();
+        return false;
+    }
+    file.close();
+
+    // The first screen goes in at once; the rest follows in slices while the box
+    // stays read-only and the hourglass shows (finishLoading() completes it at once).
+    abandonLoad();
+    m_load = std::move(load);
+    m_load->wasReadOnly = isReadOnly();
+    m_loading = true;
+    m_loadWarning.clear();
+    document()->setUndoRedoEnabled(false);
+    appendSlice(kFirstSlice);
+    if (m_load->next < m_load->bytes.size()) {
+        setReadOnly(true);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        m_load->hourglass = true;
+        m_load->waitingForPaint = true;
+        m_sliceTimer.start(kSliceStartDelay);
+    } else {
+        endLoad();
+    }
+    return true;
+}
+
+void TextBox::appendSlice(qsizetype size)
+{
+    Load &load = *m_load;
+    const QByteArray &bytes = load.bytes;
+    // A slice ends after a line break (never between the CR and the LF of one) or at
+    // the end of the file.
+    qsizetype end = bytes.size();
+    if (load.codePage->hasAsciiBreaks() && load.next + size < bytes.size()) {
+        const char *data = bytes.constData();
+        end = load.next + size;
+        while (end > load.next && data[end - 1] != '\n' && data[end - 1] != '\r')
+            --end;
+        while (end == load.next && end < bytes.size()) { // a line longer than the slice
+            const char c = data[end++];
+            if (c == '\n' || c == '\r')
+                break;
+        }
+        if (end < bytes.size() && data[end - 1] == '\r' && data[end] == '\n')
+            ++end;
+    }
+    bool exact = true;
+    const QString text = load.codePage->decode(QByteArrayView(bytes).sliced(load.next, end - load.next), &exact);
+    if (!exact && m_loadWarning.isEmpty()) {
+        m_loadWarning = QStringLiteral("Some bytes of this file are not characters of the code page %1: "
+                                       "saving the file would change them.")
+                            .arg(load.codePage->name());
+    }
+
+    // The kinds of the slice's breaks. The first break of the file sets the kind of
+    // new breaks; lines whose kind differs carry theirs in their block state.
+    const int firstLine = int(load.kinds.size());
+    bool odd = false;
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        Break kind = Break::Lf;
+        if (c == u'\r') {
+            kind = i + 1 < n && p[i + 1] == u'\n' ? Break::CrLf : Break::Cr;
+            i += kind == Break::CrLf ? 1 : 0;
+        } else if (isEditorBreak(c)) {
+            kind = load.kinds.size() > 1 ? m_newBreak : Break::CrLf;
+            if (m_loadWarning.isEmpty()) {
+                m_loadWarning = QStringLiteral("The character %1 in line %2 becomes a line break in the notepad: "
+                                               "saving the file would change it.")
+                                    .arg(describeChar(text, i))
+                                    .arg(load.kinds.size());
+            }
+        } else if (c != u'\n') {
+            continue;
+        }
+        if (load.kinds.size() == 1)
+            m_newBreak = kind;
+        load.kinds.push_back(kind);
+        odd = odd || kind != m_newBreak;
+    }
+    if (load.next == 0) {
+        if (load.kinds.size() == 1)
+            m_newBreak = Break::CrLf;
+        setPlainText(text);
+    } else {
+        // Lines added below the view: the editor's layout neither repaints nor
+        // resizes for each slice (appendNextSlice() tells it now and then).
+        QAbstractTextDocumentLayout *layout = document()->documentLayout();
+        const bool blocked = layout->blockSignals(true);
+        QTextCursor cursor(document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(text);
+        layout->blockSignals(blocked);
+    }
+    load.next = end;
+    if (odd) {
+        QTextBlock b = document()->findBlockByNumber(firstLine);
+        for (std::size_t line = std::size_t(firstLine); line < load.kinds.size() && b.isValid(); ++line, b = b.next()) {
+            if (load.kinds[line] != m_newBreak)
+                b.setUserState(int(load.kinds[line]));
+        }
+    }
+}
+
+void TextBox::appendNextSlice()
+{
+    if (!m_load)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    m_quiet = true;
+    appendSlice(m_load->sliceBytes);
+    m_quiet = false;
+    // Aim each slice at a steady share of time, so the window stays responsive.
+    const qint64 spent = qMax(qint64(1), timer.elapsed());
+    m_load->sliceBytes = qBound(kFirstSlice, m_load->sliceBytes * kSliceMs / spent, qsizetype(8) << 20);
+    if (m_load->next < m_load->bytes.size()) {
+        if (!m_load->shown.isValid() || m_load->shown.elapsed() >= kShowEveryMs) {
+            showLoadedLines();
+            m_load->shown.start();
+        }
+        m_sliceTimer.start(0);
+    } else {
+        endLoad();
+    }
+}
+
+void TextBox::showLoadedLines()
+{
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    emit layout->documentSizeChanged(layout->documentSize());
+    viewport()->update();
+}
+
+void TextBox::finishLoading()
+{
+    if (!m_load)
+        return;
+    m_sliceTimer.stop();
+    m_quiet = true;
+    while (m_load->next < m_load->bytes.size())
+        appendSlice(m_load->bytes.size());
+    m_quiet = false;
+    endLoad();
+}
+
+void TextBox::abandonLoad()
+{
+    if (!m_load)
+        return;
+    m_sliceTimer.stop();
+    if (m_load->hourglass)
+        QGuiApplication::restoreOverrideCursor();
+    setReadOnly(m_load->wasReadOnly);
+    m_load.reset();
+    m_loading = false;
+}
+
+void TextBox::endLoad()
+{
+    m_breaks.reset(m_load->kinds);
+    m_blockCount = document()->blockCount();
+    Q_ASSERT(std::size_t(m_blockCount) == m_load->kinds.size());
+    document()->setUndoRedoEnabled(true);
+    setReadOnly(m_load->wasReadOnly);
+    const bool background = m_load->hourglass;
+    if (background) {
+        QGuiApplication::restoreOverrideCursor();
+        showLoadedLines();
+    }
+    m_load.reset();
+    m_loading = false;
+    if (background)
+        emit loaded();
+}
+
+bool TextBox::saveFile(const QString &path, QString *error) const
+{
+    settle();
+    const auto cp = CodePage::forName(codePage());
+    if (!cp->isValid()) {
+        *error = cantSave(path, QStringLiteral("The code page \"%1\" is unknown.").arg(cp->name()));
+        return false;
+    }
+    const QString target = writeTarget(path);
+    const QFileInfo info(target);
+    if (info.isDir()) {
+        *error = cantSave(path, QStringLiteral("It is a folder."));
+        return false;
+    }
+    const bool exists = info.exists();
+    const QFileDevice::Permissions anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (exists && (!info.isWritable() || !(info.permissions() & anyWrite))) {
+        *error = cantSave(path, QStringLiteral("The file is read-only."));
+        return false;
+    }
+    const Hourglass hourglass;
+    // Written beside the file and put in its place only when whole: a failure on the
+    // way leaves the old file as it was.
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = cantSave(path, file.errorString());
+        return false;
+    }
+    if (exists)
+        file.setPermissions(info.permissions());
+    constexpr qsizetype kBuffer = qsizetype(1) << 20;
+    QByteArray buffer;
+    buffer.reserve(kBuffer + 4096);
+    int line = 0;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next(), ++line) {
+        if (line > 0) {
+            switch (kindOf(b)) {
+            case Break::CrLf:
+                buffer.append("\r\n", 2);
+                break;
+            case Break::Cr:
+                buffer.append('\r');
+                break;
+            default:
+                buffer.append('\n');
+                break;
+            }
+        }
+        const QString text = b.text();
+        qsizetype bad = -1;
+        if (!cp->encode(text, &buffer, &bad)) {
+            file.cancelWriting();
+            *error = cantSave(path, QStringLiteral("The character %1 in line %2 cannot be written in the code page %3.")
+                                        .arg(describeChar(text, bad))
+                                        .arg(line + 1)
+                                        .arg(cp->name()));
+            return false;
+        }
+        if (buffer.size() >= kBuffer) {
+            if (file.write(buffer) != buffer.size())
+                break;
+            buffer.resize(0);
+        }
+    }
+    if (file.error() == QFileDevice::NoError)
+        file.write(buffer);
+    if (file.error() != QFileDevice::NoError || !file.commit()) {
+        *error = cantSave(path, file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+Break TextBox::kindOf(const QTextBlock &block) const
+{
+    const int state = block.userState();
+    return state < 0 ? m_newBreak : Break(state);
+}
+
+void TextBox::onContentsChange(int position, int charsRemoved, int charsAdded)
+{
+    Q_UNUSED(charsRemoved);
+    if (m_loading)
+        return;
+    const QTextDocument *doc = document();
+    const int count = doc->blockCount();
+    QTextBlock first = doc->findBlock(position);
+    const QTextBlock last = doc->findBlock(qMin(position + charsAdded, doc->characterCount() - 1));
+    const int b0 = first.blockNumber();
+    const int b1 = last.blockNumber();
+    const int removed = (b1 - b0) - (count - m_blockCount);
+    m_blockCount = count;
+    // The first line keeps the break before it, whichever block data the editor kept
+    // when it joined lines.
+    const Break keep = m_breaks.at(b0);
+    first.setUserState(b0 > 0 && keep != m_newBreak ? int(keep) : -1);
+    m_breaks.erase(b0 + 1, qMax(0, removed));
+    // Lines made by the change: new breaks take the kind of new breaks; lines that the
+    // change only touched keep theirs.
+    std::vector<Break> kinds;
+    kinds.reserve(std::size_t(b1 - b0));
+    for (QTextBlock b = first.next(); b.isValid() && kinds.size() < std::size_t(b1 - b0); b = b.next())
+        kinds.push_back(kindOf(b));
+    m_breaks.insert(b0 + 1, kinds.data(), int(kinds.size()));
+}
+
+qint64 TextBox::textLength() const
+{
+    settle();
+    return document()->characterCount() - 1 + m_breaks.crlfTotal();
+}
+
+qint64 TextBox::toProgram(int editorPos) const
+{
+    return editorPos + m_breaks.crlfBefore(document()->findBlock(editorPos).blockNumber());
+}
+
+int TextBox::toEditor(qint64 pos, bool afterBreak) const
+{
+    pos = qBound(qint64(0), pos, textLength());
+    const int line = lineAt(pos);
+    const QTextBlock block = document()->findBlockByNumber(line);
+    const qint64 offset = pos - lineStart(line);
+    const int length = block.length() - 1;
+    if (offset > length) // between the CR and the LF of a CR LF break
+        return block.position() + length + (afterBreak ? 1 : 0);
+    return block.position() + int(offset);
+}
+
+qint64 TextBox::selStart() const
+{
+    settle();
+    return toProgram(textCursor().selectionStart());
+}
+
+qint64 TextBox::selLength() const
+{
+    settle();
+    const QTextCursor c = textCursor();
+    return toProgram(c.selectionEnd()) - toProgram(c.selectionStart());
+}
+
+void TextBox::setSelStart(qint64 pos)
+{
+    settle();
+    QTextCursor c = textCursor();
+    c.setPosition(toEditor(pos, false));
+    setTextCursor(c);
+}
+
+void TextBox::setSelLength(qint64 length)
+{
+    settle();
+    const qint64 start = selStart();
+    QTextCursor c = textCursor();
+    c.setPosition(toEditor(start, false));
+    c.setPosition(toEditor(start + qMax(qint64(0), length), true), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+QString TextBox::selText() const
+{
+    settle();
+    const QTextCursor c = textCursor();
+    const int start = c.selectionStart();
+    const int end = c.selectionEnd();
+    QString out;
+    QTextBlock b = document()->findBlock(start);
+    int line = b.blockNumber();
+    for (; b.isValid() && b.position() <= end; b = b.next(), ++line) {
+        const int at = b.position();
+        const int length = b.length() - 1;
+        const int from = qMax(start, at) - at;
+        const int to = qMin(end, at + length) - at;
+        if (to > from)
+            out += QStringView(b.text()).mid(from, to - from);
+        if (end > at + length)
+            out += breakText(m_breaks.at(line + 1));
+    }
+    return out;
+}
+
+void TextBox::replaceSelection(const QString &text)
+{
+    settle();
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QTextCursor c = textCursor();
+    c.insertText(plain);
+    setTextCursor(c);
+}
+
+int TextBox::lineCount() const
+{
+    settle();
+    return document()->blockCount();
+}
+
+QString TextBox::lineText(int line) const
+{
+    settle();
+    return document()->findBlockByNumber(line).text();
+}
+
+QString TextBox::lineBreak(int line) const
+{
+    settle();
+    if (line < 0 || line + 1 >= lineCount())
+        return {};
+    return breakText(m_breaks.at(line + 1));
+}
+
+qint64 TextBox::lineStart(int line) const
+{
+    settle();
+    line = qBound(0, line, lineCount() - 1);
+    return document()->findBlockByNumber(line).position() + m_breaks.crlfBefore(line);
+}
+
+int TextBox::lineAt(qint64 pos) const
+{
+    settle();
+    int low = 0;
+    int high = lineCount() - 1;
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (lineStart(mid) <= pos)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return low;
+}
+
+} // namespace notepad

@@ -1,0 +1,358 @@
+// The find dialog, the search and the editing commands, driven through the notepad's
+// windows as a user drives them.
+#include "NotepadFixture.h"
+#include "notepad/EditCommands.h"
+#include "notepad/frmFind.h"
+#include "platform/Clock.h"
+#include "platform/DateTimeText.h"
+#include "platform/Units.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace npfixture;
+using notepad::frmFind;
+using platform::forms;
+namespace dt = platform::dialogs_test;
+
+namespace {
+
+// Types into a one-line box a key at a time (Cyrillic too).
+void typeInto(QWidget *box, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+frmFind *findDialog()
+{
+    return qobject_cast<frmFind *>(forms().loaded(QStringLiteral("frmFind")));
+}
+
+// Document 1 of a freshly opened notepad, holding the text.
+frmNotePad *documentWith(const QString &text)
+{
+    frmMDI *frame = openNotepad();
+    if (!frame)
+        return nullptr;
+    frmNotePad *doc = document(1);
+    doc->Text1->replaceSelection(text);
+    MDINOTE1::SetChanged(doc, false);
+    return doc;
+}
+
+// The notepad made the active window with the focus in the document's text box, where
+// the user's keys go.
+bool focusText(frmNotePad *doc)
+{
+    frmMDI *frame = MDINOTE1::Frame();
+    frame->activateWindow();
+    if (!QTest::qWaitForWindowActive(frame))
+        return false;
+    doc->Text1->setFocus();
+    return QApplication::focusWidget() == doc->Text1;
+}
+
+// The next control that the Tab key reaches.
+QWidget *nextTabStop(QWidget *w)
+{
+    do
+        w = w->nextInFocusChain();
+    while (!(w->focusPolicy() & Qt::TabFocus));
+    return w;
+}
+
+void select(frmNotePad *doc, qint64 start, qint64 length)
+{
+    doc->Text1->setSelStart(start);
+    doc->Text1->setSelLength(length);
+}
+
+} // namespace
+
+class tst_FindEdit : public QObject
+{
+    Q_OBJECT
+    Run run;
+
+private slots:
+    void initTestCase() { registerWindows(); }
+    void init()
+    {
+        run.start();
+        MDINOTE1::findState() = notepad::FindState();
+    }
+    void cleanup() { run.finish(); }
+
+    void dialogAsDesigned()
+    {
+        frmNotePad *doc = documentWith(QString());
+        QVERIFY(doc);
+        doc->mnuSFind->trigger();
+        frmFind *find = findDialog();
+        QVERIFY(find && find->isVisible());
+        QCOMPARE(find->windowTitle(), QStringLiteral("Поик"));
+        QCOMPARE(find->size(), QSize(platform::twips(4680), platform::twips(1590)));
+        QCOMPARE(find->Label1->text(), QStringLiteral("&Искать :"));
+        QCOMPARE(find->Frame1->title(), QStringLiteral("Искать по тексту :"));
+        QCOMPARE(find->optDirection[0]->text(), QStringLiteral("&Вверх"));
+        QCOMPARE(find->optDirection[1]->text(), QStringLiteral("&Вниз"));
+        QVERIFY(find->optDirection[1]->isChecked());
+        QCOMPARE(find->cmdFind->text(), QStringLiteral("&Искать"));
+        QCOMPARE(find->cmdcancel->text(), QStringLiteral("&Отмена"));
+        QCOMPARE(find->defaultButton(), find->cmdFind);
+        QCOMPARE(find->cancelButton(), find->cmdcancel);
+        // Modeless, without an owner: a window of its own beside the notepad.
+        QVERIFY(find->isWindow());
+        QVERIFY(!find->parentWidget());
+        // Tab order: the box, the options (down first), then the two buttons.
+        QCOMPARE(nextTabStop(find->Text1), static_cast<QWidget *>(find->optDirection[1]));
+        QCOMPARE(nextTabStop(find->optDirection[0]), static_cast<QWidget *>(find->cmdFind));
+        QCOMPARE(nextTabStop(find->cmdFind), static_cast<QWidget *>(find->cmdcancel));
+    }
+
+    // The Find button works exactly while the box holds text; "&Искать" seeds the box
+    // from the selection, or empties it.
+    void findButtonFollowsTheBox()
+    {
+        frmNotePad *doc = documentWith(QStringLiteral("Кот и кот"));
+        QVERIFY(doc);
+        select(doc, 0, 3);
+        doc->mnuSFind->trigger();
+        frmFind *find = findDialog();
+        QCOMPARE(find->Text1->text(), QStringLiteral("Кот"));
+        QVERIFY(find->cmdFind->isEnabled());
+        QVERIFY(MDINOTE1::findState().firstFind);
+
+        find->Text1->clear();
+        QVERIFY(!find->cmdFind->isEnabled());
+        typeInto(find->Text1, QStringLiteral("и"));
+        QVERIFY(find->cmdFind->isEnabled());
+
+        select(doc, 2, 0);
+        doc->mnuSFind->trigger();
+        QCOMPARE(find->Text1->text(), QString());
+        QVERIFY(!find->cmdFind->isEnabled());
+    }
+
+    // The first focus of a document's text box loads the dialog hidden; after "&Отмена"
+    // the next focus loads it again with the direction down.
+    void directionReturnsToDownAfterCancel()
+    {
+        frmNotePad *doc = documentWith(QStringLiteral("abc"));
+        QVERIFY(doc);
+        doc->Text1_GotFocus();
+        frmFind *find = findDialog();
+        QVERIFY(find);
+        QVERIFY(!find->isVisible());
+        QVERIFY(!find->cmdFind->isEnabled());
+        QCOMPARE(MDINOTE1::findState().findDirection, 1);
+
+        doc->mnuSFind->trigger();
+        QTest::mouseClick(find->optDirection[0], Qt::LeftButton);
+        QCOMPARE(MDINOTE1::findState().findDirection, 0);
+        QTest::mouseClick(find->cmdcancel, Qt::LeftButton);
+        QVERIFY(!forms().isLoaded(QStringLiteral("frmFind")));
+
+        doc->Text1_GotFocus();
+        QVERIFY(findDialog() && !findDialog()->isVisible());
+        QCOMPARE(MDINOTE1::findState().findDirection, 1);
+        QVERIFY(findDialog()->optDirection[1]->isChecked());
+    }
+
+    // Searching from the dialog, then with F3 after the dialog is gone; the not-found
+    // message quotes the text as typed.
+    void searchFromTheDialogAndF3()
+    {
+        frmNotePad *doc = documentWith(QStringLiteral("Кот и\r\nкот, КОТ."));
+        QVERIFY(doc);
+        select(doc, 0, 0);
+        doc->mnuSFind->trigger();
+        frmFind *find = findDialog();
+        typeInto(find->Text1, QStringLiteral("кОт"));
+        QTest::mouseClick(find->cmdFind, Qt::LeftButton);
+        QCOMPARE(doc->Text1->selStart(), 0);
+        QCOMPARE(doc->Text1->selLength(), 3);
+        QTest::mouseClick(find->cmdFind, Qt::LeftButton);
+        QCOMPARE(doc->Text1->selStart(), 7); // the CR LF counts two
+        QCOMPARE(doc->Text1->selText(), QStringLiteral("кот"));
+
+        QTest::mouseClick(find->cmdcancel, Qt::LeftButton);
+        find = nullptr;
+        doc->mnuSFindNext->trigger(); // F3 with the dialog closed
+        QCOMPARE(doc->Text1->selStart(), 12);
+        QCOMPARE(doc->Text1->selText(), QStringLiteral("КОТ"));
+
+        doc->mnuSFindNext->trigger();
+        QCOMPARE(boxes().size(), 1);
+        const auto &box = boxes().constLast();
+        QCOMPARE(box.text, QStringLiteral("Cannot find \"кОт\""));
+        QCOMPARE(box.title, QStringLiteral("Velmora"));
+        QCOMPARE(box.buttons, platform::MsgButtons::OK);
+        QCOMPARE(box.icon, platform::MsgIcon::None);
+        QCOMPARE(doc->Text1->selStart(), 12); // the selection stays
+        QCOMPARE(doc->Text1->selLength(), 3);
+    }
+
+    // F3 before any search opens the dialog like "&Искать".
+    void f3BeforeAnySearchOpensTheDialog()
+    {
+        frmNotePad *doc = documentWith(QStringLiteral("word"));
+        QVERIFY(doc);
+        select(doc, 0, 4);
+        doc->mnuSFindNext->trigger();
+        QVERIFY(findDialog() && findDialog()->isVisible());
+        QCOMPARE(findDialog()->Text1->text(), QStringLiteral("word"));
+        QVERIFY(boxes().isEmpty());
+    }
+
+    // Delete: the selection, else one character, a CR LF break as a whole; nothing at the end.
+    void deleteKey_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("start");
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("at the end") << QStringLiteral("ab") << 2LL << 0LL << QStringLiteral("ab") << false;
+        QTest::newRow("empty document") << QString() << 0LL << 0LL << QString() << false;
+        QTest::newRow("one character") << QStringLiteral("abc") << 1LL << 0LL << QStringLiteral("ac") << true;
+        QTest::newRow("before a CR LF") << QStringLiteral("ab\r\ncd") << 2LL << 0LL << QStringLiteral("abcd") << true;
+        QTest::newRow("a selection starting with CR") << QStringLiteral("ab\r\ncd") << 2LL << 3LL << QStringLiteral("abd") << true;
+        QTest::newRow("a selection") << QStringLiteral("abcdef") << 1LL << 3LL << QStringLiteral("aef") << true;
+    }
+
+    void deleteKey()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, start);
+        QFETCH(qint64, length);
+        QFETCH(QString, after);
+        QFETCH(bool, changed);
+        frmNotePad *doc = documentWith(text);
+        QVERIFY(doc);
+        QVERIFY(focusText(doc));
+        select(doc, start, length);
+        doc->mnuEDelete->trigger();
+        doc->Text1->setSelStart(0);
+        doc->Text1->setSelLength(doc->Text1->textLength());
+        QCOMPARE(doc->Text1->selText(), after);
+        QCOMPARE(MDINOTE1::IsChanged(doc), changed);
+    }
+
+    // A final lone CR read from a file goes with one Delete.
+    void deleteFinalLoneCr()
+    {
+        const QString file = run.path(QStringLiteral("cr.txt"));
+        QVERIFY(writeBytes(file, QByteArray("ab\r")));
+        frmNotePad *doc = documentWith(QString());
+        QString error;
+        QVERIFY2(doc->Text1->loadFile(file, &error), qPrintable(error));
+        QVERIFY(focusText(doc));
+        select(doc, 2, 0);
+        doc->mnuEDelete->trigger();
+        QCOMPARE(doc->Text1->textLength(), 2);
+        QCOMPARE(doc->Text1->lineText(0), QStringLiteral("ab"));
+    }
+
+    // Cut then paste elsewhere moves the text; copy and cut of nothing put the empty text.
+    void clipboardCommands()
+    {
+        frmNotePad *doc = documentWith(QStringLiteral("one two"));
+        QVERIFY(doc);
+        select(doc, 0, 4);
+        doc->mnuECut->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("one "));
+        QVERIFY(MDINOTE1::IsChanged(doc));
+        doc->Text1->setSelStart(3);
+        doc->mnuEPaste->trigger();
+        notepad::edit::selectAll(doc->Text1);
+        QCOMPARE(doc->Text1->selText(), QStringLiteral("twoone "));
+
+        select(doc, 1, 0);
+        doc->mnuECopy->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QString());
+        // Pasting no text removes the selection it meets.
+        select(doc, 0, 3);
+        doc->mnuEPaste->trigger();
+        notepad::edit::selectAll(doc->Text1);
+        QCOMPARE(doc->Text1->selText(), QStringLiteral("one "));
+    }
+
+    // A pasted line break takes the document's kind of new breaks (CR LF in a new one).
+    void pastedBreaksFollowTheDocument()
+    {
+        frmNotePad *doc = documentWith(QString());
+        QApplication::clipboard()->setText(QStringLiteral("a\nb"));
+        doc->mnuEPaste->trigger();
+        QCOMPARE(doc->Text1->lineBreak(0), QStringLiteral("\r\n"));
+        QCOMPARE(doc->Text1->textLength(), 4);
+    }
+
+    void selectAllKeepsTheFocus()
+    {
+        frmNotePad *doc = documentWith(QStringLiteral("x\r\ny"));
+        QVERIFY(doc);
+        QWidget *before = QApplication::focusWidget();
+        doc->mnuESelectAll->trigger();
+        QCOMPARE(doc->Text1->selStart(), 0);
+        QCOMPARE(doc->Text1->selLength(), 4);
+        QCOMPARE(QApplication::focusWidget(), before);
+    }
+
+    void dateAndTimeReplaceTheSelection()
+    {
+        const QDateTime moment(QDate(2026, 12, 16), QTime(9, 5, 7));
+        platform::clock_test::set(moment);
+        frmNotePad *doc = documentWith(QStringLiteral("[old]"));
+        select(doc, 1, 3);
+        doc->mnuETime->trigger();
+        platform::clock_test::reset();
+        const QString stamp = QLocale::system().toString(moment.date(), QLocale::ShortFormat) + u' '
+                              + platform::longTimeText(moment.time());
+        notepad::edit::selectAll(doc->Text1);
+        QCOMPARE(doc->Text1->selText(), u'[' + stamp + u']');
+        QVERIFY(MDINOTE1::IsChanged(doc));
+    }
+
+    // The menu owns Ctrl+X, Ctrl+C, Ctrl+V and Del: the text box lets them go.
+    void textBoxLeavesTheMenuKeys()
+    {
+        frmNotePad *doc = documentWith(QStringLiteral("abc"));
+        QVERIFY(doc);
+        for (const QKeySequence &key : {QKeySequence(QStringLiteral("Ctrl+X")), QKeySequence(QStringLiteral("Ctrl+C")),
+                                        QKeySequence(QStringLiteral("Ctrl+V")), QKeySequence(Qt::Key_Delete)}) {
+            QKeyEvent override(QEvent::ShortcutOverride, key[0].key(), key[0].keyboardModifiers());
+            QApplication::sendEvent(doc->Text1, &override);
+            QVERIFY2(!override.isAccepted(), qPrintable(key.toString()));
+        }
+        QKeyEvent letter(QEvent::ShortcutOverride, Qt::Key_A, Qt::ControlModifier);
+        QApplication::sendEvent(doc->Text1, &letter);
+        QVERIFY(letter.isAccepted()); // the box's own keys stay its own
+    }
+
+    // With every document closed, the commands find no target and do nothing.
+    void commandsWithoutAnActiveDocument()
+    {
+        frmNotePad *doc = documentWith(QStringLiteral("abc"));
+        QVERIFY(doc);
+        doc->mnuSFind->trigger();
+        findDialog()->Text1->setText(QStringLiteral("b"));
+        QVERIFY(forms().unload(doc));
+        QApplication::clipboard()->setText(QStringLiteral("kept"));
+        QTest::mouseClick(findDialog()->cmdFind, Qt::LeftButton);
+        MDINOTE1::CutSelection();
+        MDINOTE1::CopySelection();
+        MDINOTE1::PasteClipboard();
+        MDINOTE1::FindNextMatch();
+        QVERIFY(boxes().isEmpty());
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+    }
+};
+
+QTEST_MAIN(tst_FindEdit)
+#include "tst_findedit.moc"
