@@ -5,9 +5,11 @@
 //   xvfb-run -s "-screen 0 1280x1024x24" ./build/bench/bench_notepad   (a real paint)
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_notepad
 #include "notepad/CodePage.h"
+#include "notepad/EditCommands.h"
 #include "notepad/TextBox.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
@@ -233,6 +235,50 @@ int main(int argc, char **argv)
         sum += w.box->lineStart(w.box->lineAt(pos));
     }
     report("position to line and line start", t, "-", moves);
+
+    // The search: F3 that finds the next occurrence near the caret, and searches that
+    // scan the whole text and find nothing, down and up.
+    FindState state{QStringLiteral("ЩУКА"), 1, -1, false};
+    w.box->setSelStart(w.box->textLength() / 2);
+    const int finds = 50;
+    t.restart();
+    for (int i = 0; i < finds; ++i) {
+        if (const auto found = FindRule::next(state, TextBoxLines(*w.box), w.box->selStart())) {
+            w.box->setSelStart(*found);
+            w.box->setSelLength(state.findText.size());
+        }
+    }
+    report("F3: next occurrence near the caret", t, "<= 5 ms", finds);
+    state = FindState{QStringLiteral("нет такого слова"), 1, -1, true};
+    w.box->setSelStart(0);
+    t.restart();
+    sum += FindRule::next(state, TextBoxLines(*w.box), w.box->selStart()).value_or(0);
+    report("search of the whole text down, nothing found", t, "<= 50 ms");
+    {
+        t.restart();
+        TextBoxLines lines(*w.box);
+        qint64 chars = 0;
+        for (int i = 0, n = lines.lineCount(); i < n; ++i)
+            chars += lines.lineText(i).size();
+        report("  (reading every line alone)", t, "-");
+        sum += chars;
+    }
+    state = FindState{QStringLiteral("нет такого слова"), 0, -1, true};
+    t.restart();
+    sum += FindRule::next(state, TextBoxLines(*w.box), w.box->textLength()).value_or(0);
+    report("search of the whole text up, nothing found", t, "<= 50 ms");
+
+    // Select all, copy and paste of the whole text.
+    t.restart();
+    edit::selectAll(w.box);
+    report("select all", t, "<= 1000 ms");
+    t.restart();
+    QApplication::clipboard()->setText(w.box->selText());
+    report("copy of the whole text", t, "<= 1000 ms");
+    t.restart();
+    w.box->replaceSelection(QApplication::clipboard()->text());
+    w.waitForPaint();
+    report("paste of the whole text over it, painted", t, "<= 1000 ms");
 
     t.restart();
     if (!w.box->saveFile(dir.filePath(QStringLiteral("saved.txt")), &error)) {

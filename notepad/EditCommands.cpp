@@ -14,7 +14,19 @@
 namespace notepad {
 
 int TextBoxLines::lineCount() const { return m_box.lineCount(); }
-QString TextBoxLines::lineText(int line) const { return m_box.lineText(line); }
+QString TextBoxLines::lineText(int line) const
+{
+    if (m_line >= 0 && line == m_line + 1) {
+        m_block = m_block.next();
+    } else if (m_line >= 0 && line == m_line - 1) {
+        m_block = m_block.previous();
+    } else if (line != m_line) {
+        m_box.lineCount(); // a load still in progress is completed first
+        m_block = m_box.document()->findBlockByNumber(line);
+    }
+    m_line = line;
+    return m_block.text();
+}
 QString TextBoxLines::lineBreak(int line) const { return m_box.lineBreak(line); }
 qint64 TextBoxLines::lineStart(int line) const { return m_box.lineStart(line); }
 int TextBoxLines::lineAt(qint64 pos) const { return m_box.lineAt(pos); }

@@ -3,6 +3,8 @@
 // and the search, the clipboard procedures, delete, select all and the date and time.
 #include "notepad/FindRule.h"
 
+#include <QTextBlock>
+
 class QWidget;
 
 namespace notepad {
@@ -22,6 +24,9 @@ public:
 
 private:
     const TextBox &m_box;
+    // The line read last: a search reads the lines in order, one step from the last.
+    mutable QTextBlock m_block;
+    mutable int m_line = -1;
 };
 
 namespace MDINOTE1 {
