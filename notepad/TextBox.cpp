@@ -152,9 +152,11 @@ void TextBox::resizeEvent(QResizeEvent *event)
 
 bool TextBox::loadFile(const QString &path, QString *error)
 {
+    // A folder, a device or a pipe is no text file: reading one could block or
+    // never end.
     const QFileInfo info(path);
     QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
         *error = cantOpen(path);
         return false;
     }

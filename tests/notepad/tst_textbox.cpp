@@ -264,6 +264,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("missing file") << "missing" << "Can't open file: %1";
         QTest::newRow("folder") << "folder" << "Can't open file: %1";
+        QTest::newRow("device") << "device" << "Can't open file: %1";
         QTest::newRow("too big") << "big" << "Can't open file: %1\nThe file is too big for the notepad: 257 MB (at most 256 MB).";
         QTest::newRow("unknown code page") << "codepage" << "Can't open file: %1\nThe code page \"no-such\" is unknown.";
     }
@@ -275,6 +276,8 @@ private slots:
         if (kind == QLatin1String("folder")) {
             file = path(QStringLiteral("folder.txt"));
             QVERIFY(QDir().mkdir(file));
+        } else if (kind == QLatin1String("device")) {
+            file = QStringLiteral("/dev/zero");
         } else if (kind == QLatin1String("big")) {
             file = write(QStringLiteral("big.txt"), {});
             QVERIFY(QFile::resize(file, qint64(257) << 20)); // sparse
