@@ -81,6 +81,8 @@ private:
     // When the active document window went out of sight, the top one of the others
     // shown becomes the active one.
     void activateNext();
+    // The shown document windows that are not minimised, back to front.
+    QList<QMdiSubWindow *> arrangedWindows() const;
     platform::Image *addButton(const QString &name, int left, int width);
 
     QList<QMenu *> m_ownMenus;
