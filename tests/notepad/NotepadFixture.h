@@ -39,7 +39,13 @@ public:
 
     void start()
     {
+        // A home of this test's own, so that no other test running beside it shares its
+        // settings file.
+        static QTemporaryDir home;
+        QVERIFY(home.isValid());
+        qputenv("HOME", QFile::encodeName(home.path()));
         QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(platform::settings::iniPath().startsWith(home.path()));
         // The notepad's settings as they are by default.
         QSettings(platform::settings::iniPath(), QSettings::IniFormat).remove(QStringLiteral("Notepad"));
         platform::forms().resetForTests();
