@@ -143,6 +143,32 @@ private slots:
     void init() { c.emplace(); }
     void cleanup() { c.reset(); }
 
+    // A book.db of an earlier version, with the credentials alone, gets every book's table
+    // at the next start; its credentials stay as they were.
+    void upgradeAddsTheBooksTables()
+    {
+        QFile::remove(database());
+        const QString hash = QStringLiteral("hash of an earlier version");
+        QVERIFY(sqlitefile::exec(database(), {QStringLiteral("CREATE TABLE credentials (userName TEXT, pass TEXT)"),
+                                              QStringLiteral("INSERT INTO credentials VALUES ('ivan', '%1')").arg(hash)}));
+        QString error;
+        QVERIFY2(platform::settings::prepareFirstRun(&error), qPrintable(error));
+        for (const char *table : {"address", "work", "passwords", "planner", "vault"}) {
+            const QVariant tables = sqlitefile::value(
+                database(), QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = '%1'")
+                                .arg(QLatin1String(table)));
+            QVERIFY2(tables.toInt() == 1, table);
+            QVERIFY2(sqlitefile::count(database(), QString::fromLatin1(table)) == 0, table);
+        }
+        QCOMPARE(rows(QStringLiteral("credentials"), {QStringLiteral("userName"), QStringLiteral("pass")}),
+                 (QList<QVariantList>{values({QStringLiteral("ivan"), hash})}));
+        QVERIFY(platform::dialogs_test::msgBoxCalls().isEmpty());
+
+        // The books open on their new tables without a word.
+        openFromMenu("Command1", "Form1");
+        QVERIFY(platform::dialogs_test::msgBoxCalls().isEmpty());
+    }
+
     void mainMenuOpensAndTakesBack_data()
     {
         QTest::addColumn<QString>("name");
