@@ -26,6 +26,12 @@ RecentMenuItems::RecentMenuItems(QMenu *fileMenu)
     }
 }
 
+RecentMenuItems::RecentMenuItems(const std::array<QAction *, kCount> &actions) : m_actions(actions)
+{
+    for (int i = 0; i < kCount; ++i)
+        m_captions[i] = m_actions[i]->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
 void RecentMenuItems::setCaption(int index, const QString &caption)
 {
     m_captions[index] = caption;

@@ -38,6 +38,8 @@ class RecentMenuItems : public RecentItems
 {
 public:
     explicit RecentMenuItems(QMenu *fileMenu);
+    // The items a window made itself, 0 to 4, as they stand; their captions are their texts.
+    explicit RecentMenuItems(const std::array<QAction *, kCount> &actions);
 
     QAction *action(int index) const { return m_actions.at(index); }
 

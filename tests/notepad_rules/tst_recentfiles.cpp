@@ -142,6 +142,13 @@ private slots:
         QCOMPARE(items.caption(2), QStringLiteral("/home/u/R&D.txt"));
         QCOMPARE(items.action(2)->text(), QStringLiteral("/home/u/R&&D.txt"));
         QVERIFY(!items.action(2)->isSeparator());
+
+        // Items a window made itself are taken as they stand.
+        RecentMenuItems adopted({items.action(0), items.action(1), items.action(2), items.action(3), items.action(4)});
+        QCOMPARE(adopted.caption(1), QStringLiteral("RecentFile1"));
+        QCOMPARE(adopted.caption(2), QStringLiteral("/home/u/R&D.txt"));
+        adopted.setVisible(3, true);
+        QVERIFY(items.isVisible(3));
     }
 
     void remember_data()
