@@ -27,6 +27,7 @@ template <class W> static void add(const char *name)
 
 void registerWindows()
 {
+    platform::forms().setMainMenu(QString::fromLatin1(shell::MnuBook::kName));
     // The program's list of windows; the first one is shown at start.
     // --- windows (one line per window) ---
     add<shell::FormLoad>("FormLoad");

@@ -7,8 +7,19 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -73,8 +84,8 @@ void Form::closeEvent(QCloseEvent *event)
 {
     // The title-bar close is an unload; the registry decides whether the window goes.
     event->ignore();
-    if (forms().loaded(m_name) == this)
-        forms().unload(m_name, UnloadMode::TitleBar);
+    if (forms().isLoaded(this))
+        forms().unload(this, UnloadMode::TitleBar);
 }
 
 void Form::keyPressEvent(QKeyEvent *event)
@@ -102,6 +113,32 @@ void Form::keyPressEvent(QKeyEvent *event)
 
 // --- Forms -----------------------------------------------------------------
 
+namespace {
+
+// The sub-window that holds a multi-document child, else nullptr.
+QMdiSubWindow *subWindowOf(const Form *form)
+{
+    return qobject_cast<QMdiSubWindow *>(form->parentWidget());
+}
+
+// What shows and hides on screen for the window: its sub-window, or itself.
+QWidget *frameOf(Form *form)
+{
+    if (QMdiSubWindow *sub = subWindowOf(form))
+        return sub;
+    return form;
+}
+
+bool isInside(const QWidget *parent, const QWidget *widget)
+{
+    for (const QWidget *w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (w == parent)
+            return true;
+    return false;
+}
+
+} // namespace
+
 Forms &Forms::instance()
 {
     static Forms registry;
@@ -118,19 +155,59 @@ bool Forms::isRegistered(const QString &name) const
     return m_factories.contains(name);
 }
 
+QStringList Forms::nameMismatches() const
+{
+    QStringList out;
+    for (auto it = m_factories.constBegin(); it != m_factories.constEnd(); ++it) {
+        std::unique_ptr<Form> built(it.value()());
+        if (built->formName() != it.key())
+            out.append(QStringLiteral("registered as %1, names itself %2").arg(it.key(), built->formName()));
+    }
+    out.sort();
+    return out;
+}
+
 Form *Forms::loaded(const QString &name) const
 {
-    auto it = m_loaded.constFind(name);
-    return it == m_loaded.constEnd() ? nullptr : it.value().data();
+    Form *f = m_named.value(name).data();
+    return f && isLoaded(f) ? f : nullptr;
 }
 
 QStringList Forms::loadedNames() const
 {
     QStringList names;
-    for (auto it = m_loaded.constBegin(); it != m_loaded.constEnd(); ++it)
-        if (it.value())
+    for (auto it = m_named.constBegin(); it != m_named.constEnd(); ++it)
+        if (it.value() && isLoaded(it.value()))
             names.append(it.key());
     return names;
+}
+
+bool Forms::isLoaded(const Form *f) const
+{
+    if (!f)
+        return false;
+    for (const auto &p : m_loaded)
+        if (p == f)
+            return true;
+    return false;
+}
+
+QList<Form *> Forms::loadedForms() const
+{
+    QList<Form *> out;
+    for (const auto &p : m_loaded)
+        if (p)
+            out.append(p);
+    return out;
+}
+
+QList<Form *> Forms::children(const Form *parent) const
+{
+    QList<Form *> out;
+    for (Form *f : loadedForms())
+        if (isInside(parent, f))
+            out.append(f);
+    return out;
 }
 
 Form *Forms::form(const QString &name)
@@ -142,56 +219,141 @@ Form *Forms::form(const QString &name)
         return nullptr;
 
     Form *f = (*factory)();
-    m_loaded.insert(name, f);
+    if (f->formName() != name) {
+        const std::string message = "window registered as " + name.toStdString() + " names itself "
+                                    + f->formName().toStdString();
+        delete f;
+        throw std::logic_error(message);
+    }
+    m_named.insert(name, f);
+    return load(f) ? f : nullptr;
+}
+
+bool Forms::load(Form *f)
+{
+    if (!f)
+        return false;
+    if (isLoaded(f))
+        return true;
+    // Loaded before its Load handler runs, so that what the handler touches of its own
+    // window finds this one and does not load a second copy.
+    m_loaded.append(f);
     for (const auto &t : f->m_timers)
         if (t.enabled)
             t.timer->start();
     for (DataControl *dc : f->m_dataControls)
         dc->open();
     f->Form_Load();
-    return f;
+    return isLoaded(f);
 }
 
 bool Forms::show(const QString &name)
 {
     Form *f = form(name);
-    if (!f)
+    return f && show(f);
+}
+
+bool Forms::show(Form *f)
+{
+    if (!load(f))
         return false;
+    QWidget *frame = frameOf(f);
+    frame->show();
     f->show();
-    f->raise();
-    f->activateWindow();
+    frame->raise();
+    if (QMdiSubWindow *sub = subWindowOf(f); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    else
+        f->activateWindow();
     return true;
 }
 
 void Forms::hide(const QString &name)
 {
     if (Form *f = form(name))
-        f->hide();
+        hide(f);
+}
+
+void Forms::hide(Form *f)
+{
+    if (load(f))
+        frameOf(f)->hide();
 }
 
 bool Forms::unload(const QString &name, UnloadMode mode)
 {
     Form *f = loaded(name);
-    if (!f)
-        return true;
-    if (m_unloading.contains(name))
+    return !f || unload(f, mode);
+}
+
+bool Forms::query(Form *f, UnloadMode mode)
+{
+    // A window already on its way out (its question still open) refuses a second unload.
+    if (m_unloading.contains(f))
         return false;
-    m_unloading.append(name);
+    m_unloading.append(f);
+    const QPointer<Form> guard = f;
     const bool go = f->Form_QueryUnload(mode);
-    if (go)
-        f->Form_Unload();
-    m_unloading.removeAll(name);
+    m_unloading.removeOne(f);
+    return go && guard;
+}
+
+bool Forms::queryUnloadChildren(const Form *parent, UnloadMode mode)
+{
+    QList<QPointer<Form>> kids;
+    for (Form *k : children(parent))
+        kids.append(k);
+    for (const auto &k : kids)
+        if (k && isLoaded(k) && !query(k, mode))
+            return false;
+    return true;
+}
+
+bool Forms::unload(Form *f, UnloadMode mode)
+{
+    if (!isLoaded(f))
+        return true;
+    if (m_unloading.contains(f))
+        return false;
+    m_unloading.append(f);
+    bool go = f->Form_QueryUnload(mode) && queryUnloadChildren(f, UnloadMode::ParentClosing);
+    if (go) {
+        QList<QPointer<Form>> kids;
+        for (Form *k : children(f))
+            kids.append(k);
+        for (const auto &k : kids)
+            if (k && isLoaded(k) && !m_unloading.contains(k)) {
+                m_unloading.append(k);
+                finishUnload(k);
+                m_unloading.removeOne(k);
+            }
+        finishUnload(f);
+    }
+    m_unloading.removeOne(f);
     if (!go)
         return false;
 
-    const bool toMenu = mode == UnloadMode::TitleBar && f->returnsToMenuOnClose();
-    m_loaded.remove(name);
-    finishUnload(f);
-
-    if (toMenu && name != QLatin1String(kMainMenu))
-        show(QString::fromLatin1(kMainMenu));
-    if (loadedNames().isEmpty())
+    const QString menu = m_mainMenu;
+    if (mode == UnloadMode::TitleBar && f->returnsToMenuOnClose() && !menu.isEmpty()
+        && f->formName() != menu)
+        show(menu);
+    if (loadedForms().isEmpty())
         end();
+    return true;
+}
+
+bool Forms::queryEnd()
+{
+    QList<QPointer<Form>> tops;
+    const QList<Form *> all = loadedForms();
+    for (Form *f : all) {
+        const bool child = std::any_of(all.begin(), all.end(), [f](Form *p) { return isInside(p, f); });
+        if (!child)
+            tops.append(f);
+    }
+    for (const auto &f : tops)
+        if (f && isLoaded(f) && !query(f, UnloadMode::ProgramEnding))
+            return false;
     return true;
 }
 
@@ -205,17 +367,29 @@ void Forms::stopAndClose(Form *f)
 
 void Forms::finishUnload(Form *f)
 {
+    f->Form_Unload();
+    forget(f);
     stopAndClose(f);
-    f->hide();
-    f->deleteLater();
+    QWidget *frame = frameOf(f);
+    frame->hide();
+    frame->deleteLater();
+}
+
+void Forms::forget(Form *f)
+{
+    m_loaded.removeIf([f](const QPointer<Form> &p) { return !p || p == f; });
+    for (auto it = m_named.begin(); it != m_named.end();) {
+        if (!it.value() || it.value() == f)
+            it = m_named.erase(it);
+        else
+            ++it;
+    }
 }
 
 void Forms::endNow()
 {
-    for (const auto &f : std::as_const(m_loaded)) {
-        if (f)
-            stopAndClose(f);
-    }
+    for (Form *f : loadedForms())
+        stopAndClose(f);
     end();
 }
 
@@ -232,8 +406,9 @@ void Forms::end()
 
 void Forms::resetForTests()
 {
-    const auto all = m_loaded;
+    const QList<QPointer<Form>> all = m_loaded;
     m_loaded.clear();
+    m_named.clear();
     for (const auto &f : all) {
         if (!f)
             continue;
@@ -247,9 +422,9 @@ void Forms::resetForTests()
 
 void backToMainMenu(Form *caller)
 {
-    forms().show(QString::fromLatin1(kMainMenu));
+    forms().show(forms().mainMenu());
     if (caller)
-        forms().hide(caller->formName());
+        forms().hide(caller);
 }
 
 } // namespace platform

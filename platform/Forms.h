@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <typeindex>
 
 #include <QPushButton>
 class QTimer;
@@ -17,7 +19,13 @@ namespace platform {
 
 class DataControl;
 
-enum class UnloadMode { Code, TitleBar, ParentClosing };
+// Why a window is asked whether it may unload.
+enum class UnloadMode {
+    Code,          // unloaded by the program
+    TitleBar,      // its own title-bar close
+    ParentClosing, // its multi-document parent is closing
+    ProgramEnding, // the program is about to end; nothing unloads, the window may refuse
+};
 
 enum class Border {
     Sizable,     // sizable with minimise and maximise buttons
@@ -83,6 +91,14 @@ private:
     bool m_returnsToMenu = false;
 };
 
+// Windows come in two kinds. A named window is registered by name with a factory and
+// has one instance, made on its first use. A window with many instances (a document
+// window, say) is made by its owner and handed to the registry by its pointer: load(),
+// show(), hide() and unload() by the instance give it the same load, QueryUnload and
+// Unload rules, and it counts as a loaded window for the end of the program. Either kind
+// may sit inside a multi-document parent (a QMdiSubWindow in a QMdiArea of another
+// window): it is that window's child, closed with it, and shown and hidden with its
+// sub-window.
 class Forms
 {
 public:
@@ -92,8 +108,18 @@ public:
 
     void registerForm(const QString &name, Factory factory);
     bool isRegistered(const QString &name) const;
+    // Builds every registered window (without loading it) and lists each whose window
+    // calls itself by another name than the one it is registered under, as
+    // "registered as X, names itself Y". Empty when every name agrees.
+    QStringList nameMismatches() const;
 
-    // The window, loaded first when it is not (its use loads it). nullptr for an unknown name.
+    // The window every tool returns to (see backToMainMenu); set by the program.
+    void setMainMenu(const QString &name) { m_mainMenu = name; }
+    const QString &mainMenu() const { return m_mainMenu; }
+
+    // The window, loaded first when it is not (its use loads it). nullptr for an unknown
+    // name, and for a window whose Load handler unloaded it again.
+    // Throws std::logic_error when the factory's window names itself otherwise.
     Form *form(const QString &name);
     template <class T> T *get(const QString &name) { return dynamic_cast<T *>(form(name)); }
     // The window when it is loaded; never loads.
@@ -102,13 +128,42 @@ public:
     QStringList loadedNames() const;
 
     // Modeless show without owner; a visible window comes to the front.
-    // Returns false (and does nothing) for a name that is not registered.
+    // Returns false (and shows nothing) for a name that is not registered, and for a
+    // window whose Load handler unloaded it.
     bool show(const QString &name);
     // Hides the window; it stays loaded with its contents and timers.
     void hide(const QString &name);
     // QueryUnload (may cancel), Unload, then the window goes; the next use loads it afresh.
     // Returns true when the window is no longer loaded.
     bool unload(const QString &name, UnloadMode mode = UnloadMode::Code);
+
+    // --- windows by instance (many instances of one class, or any loaded window) ---
+    // Loads the window when it is not loaded: starts its enabled timers, opens its data
+    // controls and runs its Load handler; it counts as loaded before the handler runs.
+    // Returns false when the Load handler unloaded it (it is then on its way out).
+    bool load(Form *form);
+    bool isLoaded(const Form *form) const;
+    // Loads the window first when it is not loaded; show() answers false when it is gone.
+    bool show(Form *form);
+    void hide(Form *form);
+    // QueryUnload (may cancel), Unload, then the window is destroyed (deleteLater; with
+    // its sub-window when it is a multi-document child). Closing a multi-document parent
+    // runs its QueryUnload, each loaded child's QueryUnload (ParentClosing; hidden ones
+    // too; one cancel stops it all), each child's Unload, then the parent's Unload.
+    // Returns true when the window is no longer loaded.
+    bool unload(Form *form, UnloadMode mode = UnloadMode::Code);
+    // Every loaded window, named or not, in the order they were loaded.
+    QList<Form *> loadedForms() const;
+    // The loaded windows that sit inside the parent, in the order they were loaded.
+    QList<Form *> children(const Form *parent) const;
+    // Runs the QueryUnload of each loaded child of the parent in turn, with the mode;
+    // false at the first that refuses (the rest are not asked). Nothing unloads.
+    bool queryUnloadChildren(const Form *parent, UnloadMode mode);
+
+    // Asks before the program ends: the QueryUnload of every loaded window that is not a
+    // child of another (UnloadMode::ProgramEnding), in load order. False at the first that
+    // refuses; nothing unloads either way. A multi-document parent answers for its children.
+    bool queryEnd();
 
     // Ends the program at once: no QueryUnload/Unload handler runs, but every data
     // control writes its pending edits so nothing typed is lost.
@@ -118,12 +173,16 @@ public:
     void setEndHandler(std::function<void()> handler) { m_endHandler = std::move(handler); }
 
     // A window's own fields that outlive hiding and unloading, kept for the whole run.
+    // One name holds one type: asking it for another throws std::logic_error.
     template <class S> S &state(const QString &name)
     {
         auto it = m_states.find(name);
         if (it == m_states.end())
-            it = m_states.insert(name, std::static_pointer_cast<void>(std::make_shared<S>()));
-        return *std::static_pointer_cast<S>(it.value());
+            it = m_states.insert(name, {std::make_shared<S>(), std::type_index(typeid(S))});
+        else if (it->type != std::type_index(typeid(S)))
+            throw std::logic_error("the state of window " + name.toStdString() + " is a "
+                                   + it->type.name() + ", asked for as a " + typeid(S).name());
+        return *std::static_pointer_cast<S>(it->object);
     }
 
     // Tests: destroys every window without running handlers and forgets every state.
@@ -131,23 +190,30 @@ public:
 
 private:
     Forms() = default;
+    struct State {
+        std::shared_ptr<void> object;
+        std::type_index type;
+    };
     // Stops the window's timers and closes its data controls (pending edits written).
     static void stopAndClose(Form *form);
+    // The window's QueryUnload, guarded against a second unload of it meanwhile.
+    bool query(Form *form, UnloadMode mode);
+    // The window's Unload, then it leaves the loaded windows and is destroyed.
     void finishUnload(Form *form);
+    void forget(Form *form);
     void end();
 
     QHash<QString, Factory> m_factories;
-    QHash<QString, QPointer<Form>> m_loaded;
-    QHash<QString, std::shared_ptr<void>> m_states;
-    QStringList m_unloading;
+    QHash<QString, QPointer<Form>> m_named;
+    QList<QPointer<Form>> m_loaded; // in load order
+    QHash<QString, State> m_states;
+    QList<const Form *> m_unloading;
+    QString m_mainMenu;
     bool m_ended = false;
     std::function<void()> m_endHandler;
 };
 
 inline Forms &forms() { return Forms::instance(); }
-
-// Name of the main menu window, to which every tool returns.
-inline constexpr const char *kMainMenu = "MnuBook";
 
 // The way back from a tool: show the main menu, then hide the window being left.
 void backToMainMenu(Form *caller);

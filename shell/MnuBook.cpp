@@ -15,7 +15,7 @@ using namespace platform;
 namespace shell {
 
 MnuBook::MnuBook()
-    : Form(QString::fromLatin1(kMainMenu))
+    : Form(QString::fromLatin1(kName))
 {
     setWindowTitle(QStringLiteral("Меню программы"));
     setBackColour(0x0094741F);
@@ -98,7 +98,7 @@ MnuBook::MnuBook()
 
 AlarmClock &MnuBook::alarm()
 {
-    return forms().state<AlarmClock>(QString::fromLatin1(kMainMenu));
+    return forms().state<AlarmClock>(QString::fromLatin1(kName));
 }
 
 void MnuBook::openTool(const QString &name)

@@ -18,6 +18,7 @@ class MnuBook : public platform::Form
 {
     Q_OBJECT
 public:
+    static constexpr const char *kName = "MnuBook";
     MnuBook();
 
     QMenuBar *menuBar = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/PasswordHash.h"
 #include "shell/Form4.h"
+#include "shell/MnuBook.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,7 +89,7 @@ void frmLogin::cmdOK_Click()
                QStringLiteral("Внимание !!!"));
         return;
     }
-    forms().show(QString::fromLatin1(kMainMenu));
+    forms().show(QString::fromLatin1(MnuBook::kName));
     forms().hide(QStringLiteral("frmLogin"));
 }
 

@@ -88,6 +88,7 @@ void TestForm5::init()
     forms().resetForTests();
     forms().setEndHandler([] {});
     forms().registerForm(QStringLiteral("Form5"), [] { return new Form5(); });
+    forms().setMainMenu(QStringLiteral("MnuBook"));
     forms().registerForm(QStringLiteral("MnuBook"), [] { return new MainMenu(); });
 }
 

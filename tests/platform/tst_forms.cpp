@@ -8,6 +8,8 @@
 #include "SqliteFile.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -28,6 +30,7 @@ QString modeName(UnloadMode mode)
     case UnloadMode::Code: return QStringLiteral("Code");
     case UnloadMode::TitleBar: return QStringLiteral("TitleBar");
     case UnloadMode::ParentClosing: return QStringLiteral("ParentClosing");
+    case UnloadMode::ProgramEnding: return QStringLiteral("ProgramEnding");
     }
     return QString();
 }
@@ -74,6 +77,11 @@ public:
     DataControl *Data1;
 
     bool refuseUnload = false;
+    bool refuseProgramEnd = false;
+    bool unloadInLoad = false;   // its Load handler unloads it
+    bool reenterUnload = false;  // its Unload handler asks to unload it again, once
+    bool loadedAtLoad = false;   // counted as loaded while its Load handler ran
+    Form *namedAtLoad = nullptr; // what its name found while its Load handler ran
     int ticks = 0;
     bool timerActiveAtLoad = false;
     bool dataOpenAtLoad = false;
@@ -86,14 +94,25 @@ protected:
         timerActiveAtLoad = Timer1->isActive();
         dataOpenAtLoad = Data1->isOpen();
         text2AtLoad = Text2->text();
+        loadedAtLoad = forms().isLoaded(this);
+        namedAtLoad = forms().loaded(formName());
         ++forms().state<WindowState>(formName()).loads;
+        if (unloadInLoad)
+            forms().unload(this);
     }
     bool Form_QueryUnload(UnloadMode mode) override
     {
         g_log << formName() + QStringLiteral(".QueryUnload(%1)").arg(modeName(mode));
-        return !refuseUnload;
+        return mode == UnloadMode::ProgramEnding ? !refuseProgramEnd : !refuseUnload;
     }
-    void Form_Unload() override { g_log << formName() + QStringLiteral(".Unload"); }
+    void Form_Unload() override
+    {
+        g_log << formName() + QStringLiteral(".Unload");
+        if (reenterUnload) {
+            reenterUnload = false;
+            g_log << QStringLiteral("again:%1").arg(forms().unload(this));
+        }
+    }
     void showEvent(QShowEvent *event) override
     {
         if (!event->spontaneous())
@@ -108,9 +127,53 @@ protected:
     }
 };
 
+// A multi-document parent: its documents sit in sub-windows of its area. At the end of
+// the program it answers for them.
+class Frame : public TestWindow
+{
+public:
+    Frame()
+        : TestWindow(QStringLiteral("Frame"))
+    {
+        area = new QMdiArea(this);
+        area->setGeometry(0, 0, 300, 200);
+    }
+    // A document window in a sub-window of the area, loaded and shown (or left hidden).
+    TestWindow *addDocument(const QString &name, bool shown = true)
+    {
+        auto *doc = new TestWindow(name);
+        area->addSubWindow(doc);
+        if (shown)
+            forms().show(doc);
+        else
+            forms().load(doc);
+        return doc;
+    }
+    QMdiArea *area;
+
+protected:
+    bool Form_QueryUnload(UnloadMode mode) override
+    {
+        const bool go = TestWindow::Form_QueryUnload(mode);
+        if (go && mode == UnloadMode::ProgramEnding)
+            return forms().queryUnloadChildren(this, mode);
+        return go;
+    }
+};
+
 TestWindow *window(const QString &name)
 {
     return dynamic_cast<TestWindow *>(forms().loaded(name));
+}
+
+// The log without the shows and hides.
+QStringList handlers(const QStringList &log)
+{
+    QStringList out;
+    for (const QString &entry : log)
+        if (!entry.endsWith(QLatin1String(".show")) && !entry.endsWith(QLatin1String(".hide")))
+            out << entry;
+    return out;
 }
 
 void flushDeletes()
@@ -137,6 +200,13 @@ private slots:
             const QString n = QString::fromLatin1(name);
             forms().registerForm(n, [n] { return new TestWindow(n); });
         }
+        forms().setMainMenu(QStringLiteral("MnuBook"));
+        forms().registerForm(QStringLiteral("Frame"), [] { return new Frame(); });
+        forms().registerForm(QStringLiteral("SelfUnload"), [] {
+            auto *w = new TestWindow(QStringLiteral("SelfUnload"));
+            w->unloadInLoad = true;
+            return w;
+        });
         forms().registerForm(QStringLiteral("Tool"), [] {
             auto *w = new TestWindow(QStringLiteral("Tool"));
             w->setReturnsToMenuOnClose(true);
@@ -199,6 +269,9 @@ private slots:
         QVERIFY(w->timerActiveAtLoad);
         QVERIFY(w->dataOpenAtLoad);
         QCOMPARE(w->text2AtLoad, QStringLiteral("Ann"));
+        // It already counted as loaded, so its Load handler found this very window.
+        QVERIFY(w->loadedAtLoad);
+        QCOMPARE(w->namedAtLoad, w);
 
         // Later uses find the same window without loading it again.
         QCOMPARE(forms().get<TestWindow>(QStringLiteral("Alpha")), w);
@@ -437,6 +510,234 @@ private slots:
         QCOMPARE(window(QStringLiteral("Tool")), tool);
         QVERIFY(!tool->isVisible());
         QVERIFY(tool->Timer1->isActive());
+        QCOMPARE(m_ends, 0);
+    }
+
+    void unloadIsNotReentered()
+    {
+        QVERIFY(forms().show(QStringLiteral("Alpha")));
+        window(QStringLiteral("Alpha"))->reenterUnload = true;
+        g_log.clear();
+
+        QVERIFY(forms().unload(QStringLiteral("Alpha")));
+
+        // The second request, made while the first is under way, is refused.
+        QCOMPARE(handlers(g_log), (QStringList{"Alpha.QueryUnload(Code)", "Alpha.Unload", "again:0", "END"}));
+        QCOMPARE(m_ends, 1);
+    }
+
+    void loadHandlerThatUnloadsWins_data()
+    {
+        QTest::addColumn<bool>("byName");
+        QTest::newRow("named window") << true;
+        QTest::newRow("instance") << false;
+    }
+    void loadHandlerThatUnloadsWins()
+    {
+        QFETCH(bool, byName);
+        QVERIFY(forms().get<TestWindow>(QStringLiteral("Beta"))); // keeps the program going
+        g_log.clear();
+        QPointer<TestWindow> w;
+        if (byName) {
+            QVERIFY(!forms().show(QStringLiteral("SelfUnload")));
+            QVERIFY(!forms().form(QStringLiteral("SelfUnload"))); // a later use loads it again
+        } else {
+            w = new TestWindow(QStringLiteral("SelfUnload"));
+            w->unloadInLoad = true;
+            QVERIFY(!forms().show(w));
+            QVERIFY(!forms().isLoaded(w));
+        }
+
+        QVERIFY(!forms().isLoaded(QStringLiteral("SelfUnload")));
+        QVERIFY(!g_log.contains(QStringLiteral("SelfUnload.show")));
+        QCOMPARE(g_log.mid(0, 3), (QStringList{"SelfUnload.Load", "SelfUnload.QueryUnload(Code)", "SelfUnload.Unload"}));
+        for (QWidget *top : QApplication::topLevelWidgets())
+            QVERIFY(top->objectName() != QLatin1String("SelfUnload") || !top->isVisible());
+        flushDeletes();
+        if (!byName)
+            QVERIFY(w.isNull());
+        QCOMPARE(forms().loadedNames(), QStringList{QStringLiteral("Beta")});
+        QCOMPARE(m_ends, 0);
+    }
+
+    // Windows with many instances, made by their owner and handled by the instance.
+    void instances_data()
+    {
+        QTest::addColumn<bool>("titleBar");
+        QTest::addColumn<bool>("refuse");
+        QTest::newRow("unload by code") << false << false;
+        QTest::newRow("title-bar close") << true << false;
+        QTest::newRow("unload by code, refused") << false << true;
+        QTest::newRow("title-bar close, refused") << true << true;
+    }
+    void instances()
+    {
+        QFETCH(bool, titleBar);
+        QFETCH(bool, refuse);
+        QPointer<TestWindow> one = new TestWindow(QStringLiteral("Doc1"));
+        QPointer<TestWindow> two = new TestWindow(QStringLiteral("Doc2"));
+        QVERIFY(!forms().isLoaded(one));
+
+        // Load: timers started, data controls open, then Load, as for a named window.
+        QVERIFY(forms().load(one));
+        QVERIFY(forms().load(one)); // once loaded it stays the same
+        QCOMPARE(g_log, QStringList{"Doc1.Load"});
+        QVERIFY(one->timerActiveAtLoad);
+        QVERIFY(one->dataOpenAtLoad);
+        QCOMPARE(one->text2AtLoad, QStringLiteral("Ann"));
+        QVERIFY(one->loadedAtLoad);
+        QVERIFY(!one->isVisible());
+        QVERIFY(forms().show(two)); // a show loads it first
+        QVERIFY(two->isVisible());
+        QCOMPARE(forms().loadedForms(), (QList<Form *>{one, two}));
+        QVERIFY(forms().loadedNames().isEmpty()); // instances are not named windows
+
+        forms().hide(two);
+        QVERIFY(!two->isVisible());
+        QVERIFY(forms().isLoaded(two));
+        QVERIFY(forms().show(one));
+        two->Text2->setText(QStringLiteral("Bob")); // a pending edit
+        two->refuseUnload = refuse;
+        g_log.clear();
+
+        if (titleBar)
+            two->close();
+        else
+            QCOMPARE(forms().unload(two), !refuse);
+
+        const QString mode = titleBar ? QStringLiteral("TitleBar") : QStringLiteral("Code");
+        QCOMPARE(g_log.value(0), QStringLiteral("Doc2.QueryUnload(%1)").arg(mode));
+        flushDeletes();
+        if (refuse) {
+            QCOMPARE(g_log.size(), 1);
+            QVERIFY(forms().isLoaded(two));
+            QVERIFY(two->Timer1->isActive());
+            two->refuseUnload = false;
+            QVERIFY(forms().unload(two));
+            flushDeletes();
+        } else {
+            QCOMPARE(g_log.value(1), QStringLiteral("Doc2.Unload"));
+        }
+        QVERIFY(two.isNull());
+        // Its data control wrote the edit as it closed.
+        QCOMPARE(sqlitefile::value(g_database, QStringLiteral("SELECT name FROM address")).toString(),
+                 QStringLiteral("Bob"));
+
+        // An instance is a loaded window: the program ends only when the last one goes.
+        QCOMPARE(m_ends, 0);
+        QVERIFY(forms().get<TestWindow>(QStringLiteral("Alpha")));
+        QVERIFY(forms().unload(one));
+        QCOMPARE(m_ends, 0);
+        QVERIFY(forms().unload(QStringLiteral("Alpha")));
+        QCOMPARE(m_ends, 1);
+        flushDeletes();
+        QVERIFY(one.isNull());
+    }
+
+    void documentsInAMultiDocumentParent()
+    {
+        QVERIFY(forms().show(QStringLiteral("Frame")));
+        auto *frame = dynamic_cast<Frame *>(forms().loaded(QStringLiteral("Frame")));
+        QPointer<TestWindow> one = frame->addDocument(QStringLiteral("Doc1"));
+        QPointer<TestWindow> two = frame->addDocument(QStringLiteral("Doc2"));
+        QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow *>(one->parentWidget());
+        QVERIFY(sub);
+        QCOMPARE(forms().children(frame), (QList<Form *>{one, two}));
+
+        // Hide and show act on the sub-window; a show makes it the active one.
+        forms().hide(one);
+        QVERIFY(!sub->isVisible());
+        QVERIFY(forms().show(one));
+        QVERIFY(sub->isVisible());
+        QCOMPARE(frame->area->activeSubWindow(), sub.data());
+
+        // The sub-window's close box unloads the document and its sub-window goes with it.
+        g_log.clear();
+        sub->close();
+        QCOMPARE(handlers(g_log), (QStringList{"Doc1.QueryUnload(TitleBar)", "Doc1.Unload"}));
+        flushDeletes();
+        QVERIFY(one.isNull());
+        QVERIFY(sub.isNull());
+        QCOMPARE(forms().children(frame), QList<Form *>{two});
+        QVERIFY(forms().isLoaded(frame));
+        QCOMPARE(m_ends, 0);
+    }
+
+    void closingAMultiDocumentParent_data()
+    {
+        QTest::addColumn<QString>("refuser");
+        QTest::addColumn<QStringList>("log");
+        const QStringList asked{"Frame.QueryUnload(TitleBar)", "Doc1.QueryUnload(ParentClosing)",
+                                "Doc2.QueryUnload(ParentClosing)", "Doc3.QueryUnload(ParentClosing)"};
+        QTest::newRow("nobody refuses") << QString()
+                                        << asked + QStringList{"Doc1.Unload", "Doc2.Unload", "Doc3.Unload",
+                                                               "Frame.Unload", "END"};
+        QTest::newRow("the parent refuses") << "Frame" << asked.mid(0, 1);
+        QTest::newRow("the second child refuses") << "Doc2" << asked.mid(0, 3);
+        QTest::newRow("the hidden child refuses") << "Doc3" << asked;
+    }
+    void closingAMultiDocumentParent()
+    {
+        QFETCH(QString, refuser);
+        QFETCH(QStringList, log);
+        QVERIFY(forms().show(QStringLiteral("Frame")));
+        auto *frame = dynamic_cast<Frame *>(forms().loaded(QStringLiteral("Frame")));
+        QList<QPointer<TestWindow>> docs{frame->addDocument(QStringLiteral("Doc1")),
+                                         frame->addDocument(QStringLiteral("Doc2")),
+                                         frame->addDocument(QStringLiteral("Doc3"), false)};
+        for (TestWindow *w : {static_cast<TestWindow *>(frame), docs[0].data(), docs[1].data(), docs[2].data()})
+            w->refuseUnload = w->formName() == refuser;
+        g_log.clear();
+
+        frame->close();
+
+        QCOMPARE(handlers(g_log), log);
+        flushDeletes();
+        for (const auto &doc : docs)
+            QCOMPARE(doc.isNull(), refuser.isEmpty());
+        QCOMPARE(forms().isLoaded(QStringLiteral("Frame")), !refuser.isEmpty());
+        if (!refuser.isEmpty()) {
+            QVERIFY(frame->isVisible());
+            QVERIFY(docs[0]->isVisible());
+            QVERIFY(!docs[2]->isVisible());
+            QCOMPARE(forms().children(frame).size(), docs.size());
+        }
+    }
+
+    // Before the program ends, every loaded top-level window may refuse; a multi-document
+    // parent asks its documents. Nothing unloads either way.
+    void askedBeforeTheProgramEnds_data()
+    {
+        QTest::addColumn<QString>("refuser");
+        QTest::addColumn<QStringList>("log");
+        const QStringList all{"Alpha.QueryUnload(ProgramEnding)", "Frame.QueryUnload(ProgramEnding)",
+                              "Doc1.QueryUnload(ProgramEnding)", "Doc2.QueryUnload(ProgramEnding)",
+                              "Beta.QueryUnload(ProgramEnding)"};
+        QTest::newRow("nobody refuses") << QString() << all;
+        QTest::newRow("a window refuses") << "Alpha" << all.mid(0, 1);
+        QTest::newRow("a hidden document refuses") << "Doc1" << all.mid(0, 3);
+        QTest::newRow("the last window refuses") << "Beta" << all;
+    }
+    void askedBeforeTheProgramEnds()
+    {
+        QFETCH(QString, refuser);
+        QFETCH(QStringList, log);
+        QVERIFY(forms().show(QStringLiteral("Alpha")));
+        QVERIFY(forms().show(QStringLiteral("Frame")));
+        auto *frame = dynamic_cast<Frame *>(forms().loaded(QStringLiteral("Frame")));
+        frame->addDocument(QStringLiteral("Doc1"), false);
+        frame->addDocument(QStringLiteral("Doc2"));
+        QVERIFY(forms().get<TestWindow>(QStringLiteral("Beta")));
+        const QList<Form *> loaded = forms().loadedForms();
+        for (Form *f : loaded)
+            static_cast<TestWindow *>(f)->refuseProgramEnd = f->formName() == refuser;
+        g_log.clear();
+
+        QCOMPARE(forms().queryEnd(), refuser.isEmpty());
+
+        QCOMPARE(g_log, log);
+        QCOMPARE(forms().loadedForms(), loaded);
+        QVERIFY(window(QStringLiteral("Alpha"))->isVisible());
         QCOMPARE(m_ends, 0);
     }
 

@@ -49,6 +49,7 @@ inline const QStringList &toolNames()
 inline void registerWindows()
 {
     auto &f = platform::forms();
+    f.setMainMenu(QString::fromLatin1(shell::MnuBook::kName));
     f.registerForm(QStringLiteral("MnuBook"), [] { return new shell::MnuBook(); });
     f.registerForm(QStringLiteral("Help2"), [] { return new shell::Help2(); });
     f.registerForm(QStringLiteral("Help3"), [] { return new shell::Help3(); });

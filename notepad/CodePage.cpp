@@ -1,0 +1,153 @@
+#include "notepad/CodePage.h"
+
+#include <QHash>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <mutex>
+
+namespace notepad {
+
+namespace {
+
+QString decodeAlone(const char *name, QByteArrayView bytes)
+{
+    QStringDecoder decoder(name, QStringDecoder::Flag::Stateless);
+    return decoder.decode(bytes);
+}
+
+// True when some pair of bytes reads as one character: the code page has multi-byte
+// characters (UTF-8, Shift-JIS, GBK, Big5, ...).
+bool readsPairs(const char *name)
+{
+    for (int first = 0x80; first < 0x100; ++first) {
+        for (const int second : {0x40, 0x80, 0xA1}) {
+            const char pair[2] = {char(first), char(second)};
+            if (decodeAlone(name, QByteArrayView(pair, 2)).size() == 1)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+CodePage::CodePage(const QString &name)
+    : m_name(name)
+    , m_latin1(name.toLatin1())
+{
+    m_toByte.fill(-1);
+    const char *id = m_latin1.constData();
+    m_valid = QStringDecoder(id).isValid() && QStringEncoder(id).isValid();
+    if (!m_valid)
+        return;
+    // A single-byte code page: each byte alone reads as one character that writes
+    // back as that byte. A byte the code page leaves undefined reads as the character
+    // with its own number (0x98 as U+0098), or a private-use character when that one
+    // is taken, so that every byte still maps to one character both ways.
+    std::array<bool, 256> undefined {};
+    bool single = !readsPairs(id);
+    for (int b = 0; b < 256 && single; ++b) {
+        const char byte = char(b);
+        const QString c = decodeAlone(id, QByteArrayView(&byte, 1));
+        if (c.size() != 1) {
+            single = false;
+            break;
+        }
+        QStringEncoder encoder(id, QStringEncoder::Flag::Stateless);
+        const QByteArray back = encoder.encode(c);
+        if (back.size() == 1 && back.at(0) == byte && !encoder.hasError() && m_toByte[c.at(0).unicode()] < 0) {
+            m_toChar[b] = c.at(0).unicode();
+            m_toByte[c.at(0).unicode()] = std::int16_t(b);
+        } else {
+            undefined[b] = true;
+        }
+    }
+    if (!single) {
+        m_toByte.fill(-1);
+        return;
+    }
+    for (int b = 0; b < 256; ++b) {
+        if (!undefined[b])
+            continue;
+        char16_t c = char16_t(b);
+        if (m_toByte[c] >= 0)
+            c = char16_t(0xF700 + b);
+        m_toChar[b] = c;
+        m_toByte[c] = std::int16_t(b);
+    }
+    m_singleByte = true;
+}
+
+std::shared_ptr<const CodePage> CodePage::forName(const QString &name)
+{
+    static std::mutex lock;
+    static QHash<QString, std::shared_ptr<const CodePage>> cache;
+    const std::lock_guard<std::mutex> guard(lock);
+    auto it = cache.find(name);
+    if (it == cache.end())
+        it = cache.insert(name, std::shared_ptr<const CodePage>(new CodePage(name)));
+    return it.value();
+}
+
+QString CodePage::decode(QByteArrayView bytes, bool *exact) const
+{
+    if (exact)
+        *exact = true;
+    if (!m_valid)
+        return {};
+    if (m_singleByte) {
+        QString text(bytes.size(), Qt::Uninitialized);
+        char16_t *out = reinterpret_cast<char16_t *>(text.data());
+        const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            out[i] = m_toChar[in[i]];
+        return text;
+    }
+    QStringDecoder decoder(m_latin1.constData(), QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (exact) {
+        QStringEncoder encoder(m_latin1.constData(), QStringEncoder::Flag::Stateless);
+        const QByteArray back = encoder.encode(text);
+        *exact = !decoder.hasError() && !encoder.hasError() && back == bytes;
+    }
+    return text;
+}
+
+bool CodePage::encode(QStringView text, QByteArray *out, qsizetype *badIndex) const
+{
+    out->clear();
+    if (m_singleByte) {
+        out->resize(text.size());
+        char *o = out->data();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const int b = m_toByte[text[i].unicode()];
+            if (b < 0) {
+                out->clear();
+                *badIndex = i;
+                return false;
+            }
+            o[i] = char(b);
+        }
+        return true;
+    }
+    QStringEncoder encoder(m_latin1.constData(), QStringEncoder::Flag::Stateless);
+    *out = QByteArray(encoder.encode(text));
+    if (!encoder.hasError())
+        return true;
+    // Find the first character that does not go through (rare: only on failure).
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QStringEncoder one(m_latin1.constData(), QStringEncoder::Flag::Stateless);
+        const QByteArray probe = one.encode(text.mid(i, n)); // converts only when taken
+        if (one.hasError()) {
+            *badIndex = i;
+            break;
+        }
+        i += n - 1;
+    }
+    out->clear();
+    return false;
+}
+
+} // namespace notepad

@@ -1,0 +1,46 @@
+#pragma once
+// The code page of the notepad's text files: one byte per character both ways for a
+// single-byte code page (every byte value included), or Qt's converter for one with
+// multi-byte characters.
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace notepad {
+
+class CodePage
+{
+public:
+    // The converter for a code page name ("windows-1251", "KOI8-R", ...). Shared and
+    // built once per name; never null, but isValid() is false for an unknown name.
+    static std::shared_ptr<const CodePage> forName(const QString &name);
+
+    QString name() const { return m_name; }
+    bool isValid() const { return m_valid; }
+    bool isSingleByte() const { return m_singleByte; }
+
+    // Every byte becomes one character. For a multi-byte code page, *exact (when given)
+    // tells whether encoding the text gives the same bytes back.
+    QString decode(QByteArrayView bytes, bool *exact = nullptr) const;
+
+    // The byte of a character, or -1 when the code page cannot hold it (single-byte
+    // code pages only).
+    int byteOf(char16_t c) const { return m_toByte[c]; }
+    // Encodes the text; false when a character cannot be written, with its index.
+    bool encode(QStringView text, QByteArray *out, qsizetype *badIndex) const;
+
+private:
+    explicit CodePage(const QString &name);
+
+    QString m_name;
+    QByteArray m_latin1;
+    bool m_valid = false;
+    bool m_singleByte = false;
+    std::array<char16_t, 256> m_toChar {};
+    std::array<std::int16_t, 65536> m_toByte {};
+};
+
+} // namespace notepad

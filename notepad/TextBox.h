@@ -1,0 +1,78 @@
+#pragma once
+// The text box of a notepad document. It holds exactly the characters of the file it
+// read: the kind of every line break (CR LF, LF, CR) is kept beside the editor's
+// blocks, so a file read and saved again without an edit gives the same bytes.
+// Positions of the program count a CR LF break as two characters; they convert to and
+// from the editor's positions through a per-line index, never by walking the text.
+#include "notepad/BreakIndex.h"
+
+#include <QPlainTextEdit>
+
+namespace notepad {
+
+// The notepad's code page: setting [Notepad] CodePage in the program's INI, default
+// "windows-1251".
+QString codePage();
+
+class TextBox : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget *parent = nullptr);
+
+    // Reads the file whole into the box: afterwards the text is exactly the file's
+    // characters, with the kind of every line break kept. False (box unchanged) with
+    // the message to show in *error when the file cannot be read, is a folder, is too
+    // big, ... Shows the hourglass while it works.
+    bool loadFile(const QString &path, QString *error);
+    // Writes the whole text to the file atomically (permissions kept, a symbolic link
+    // written through to its target) in the code page. False with the reason (the
+    // first character the code page cannot hold, with its line, or the file system's
+    // reason) and nothing written.
+    bool saveFile(const QString &path, QString *error) const;
+    // Whether the file just loaded holds characters that a save would not write back
+    // as they were (empty when none).
+    QString loadWarning() const { return m_loadWarning; }
+
+    // Positions of the program: a CR LF break counts as two characters, a lone CR or
+    // LF as one. A position inside a CR LF break stands before it for the start of a
+    // selection and after it for the end.
+    qint64 textLength() const;
+    qint64 selStart() const;
+    qint64 selLength() const;
+    void setSelStart(qint64 pos);     // collapses the selection at pos (clamped)
+    void setSelLength(qint64 length); // extends from selStart (clamped)
+    QString selText() const;          // breaks as stored (CR LF as "\r\n")
+    // Replaces the selection as typing would (one undo step, change signal), caret
+    // after it; line breaks in `text` (CR LF, LF or CR) take the kind of new breaks.
+    void replaceSelection(const QString &text);
+
+    // The lines (blocks) of the document, for searching line by line.
+    int lineCount() const;
+    QString lineText(int line) const;  // without its break
+    QString lineBreak(int line) const; // "\r\n", "\n", "\r" or "" (last line)
+    qint64 lineStart(int line) const;
+    int lineAt(qint64 pos) const;
+
+    // The kind a newly typed line break takes: CR LF in a new document, else the kind
+    // of the file's first break.
+    Break newBreak() const { return m_newBreak; }
+
+signals:
+    // Every change of the text (typed or by code).
+    void changed();
+
+private:
+    void onContentsChange(int position, int charsRemoved, int charsAdded);
+    Break kindOf(const QTextBlock &block) const;
+    qint64 toProgram(int editorPos) const;
+    int toEditor(qint64 pos, bool afterBreak) const;
+
+    BreakIndex m_breaks;
+    Break m_newBreak = Break::CrLf;
+    int m_blockCount = 1;
+    bool m_loading = false;
+    QString m_loadWarning;
+};
+
+} // namespace notepad

@@ -1,0 +1,462 @@
+// The text box of a notepad document: files read and saved byte for byte, positions
+// that count CR LF as two characters, the kind of new line breaks, and saves that fail
+// without touching the old file.
+#include "notepad/TextBox.h"
+#include "platform/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace notepad;
+
+namespace {
+
+QByteArray allBytes()
+{
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes.append(char(b));
+    return bytes;
+}
+
+} // namespace
+
+class TestTextBox : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QString write(const QString &name, const QByteArray &bytes) const
+    {
+        QFile f(path(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return {};
+        return f.fileName();
+    }
+    static QByteArray read(const QString &file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+    static void setCodePage(const QString &name)
+    {
+        QSettings ini(platform::settings::iniPath(), QSettings::IniFormat);
+        if (name.isEmpty())
+            ini.remove(QStringLiteral("Notepad/CodePage"));
+        else
+            ini.setValue(QStringLiteral("Notepad/CodePage"), name);
+    }
+    // A box holding the file with these bytes.
+    std::unique_ptr<TextBox> open(const QByteArray &bytes)
+    {
+        auto box = std::make_unique<TextBox>();
+        QString error;
+        if (!box->loadFile(write(QStringLiteral("in.txt"), bytes), &error))
+            qWarning() << error;
+        return box;
+    }
+    QByteArray saved(const TextBox &box)
+    {
+        QString error;
+        const QString out = path(QStringLiteral("out.txt"));
+        if (!box.saveFile(out, &error))
+            return "<failed: " + error.toUtf8() + ">";
+        return read(out);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+    }
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        setCodePage({});
+    }
+    void cleanupTestCase()
+    {
+        setCodePage({});
+    }
+
+    void codePageSetting()
+    {
+        QCOMPARE(codePage(), QStringLiteral("windows-1251"));
+        setCodePage(QStringLiteral("KOI8-R"));
+        QCOMPARE(codePage(), QStringLiteral("KOI8-R"));
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("codePage");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        const QString cp1251 = QStringLiteral("windows-1251");
+        QTest::newRow("empty file") << cp1251 << QByteArray() << QStringList {QString()};
+        QTest::newRow("CR LF") << cp1251 << QByteArray("one\r\ntwo\r\n") << QStringList {"one", "two", ""};
+        QTest::newRow("LF only") << cp1251 << QByteArray("one\ntwo\n") << QStringList {"one", "two", ""};
+        QTest::newRow("CR only") << cp1251 << QByteArray("one\rtwo\r") << QStringList {"one", "two", ""};
+        QTest::newRow("mixed") << cp1251 << QByteArray("a\r\nb\nc\rd\n\r\r\n\n\re") << QStringList {"a", "b", "c", "d", "", "", "", "", "e"};
+        QTest::newRow("no line end at the end") << cp1251 << QByteArray("one\r\ntwo") << QStringList {"one", "two"};
+        QTest::newRow("only breaks") << cp1251 << QByteArray("\r\n\r\n") << QStringList {"", "", ""};
+        QTest::newRow("LF CR is two breaks") << cp1251 << QByteArray("a\n\rb") << QStringList {"a", "", "b"};
+        QTest::newRow("ends with a lone CR") << cp1251 << QByteArray("a\r\nb\r") << QStringList {"a", "b", ""};
+        QTest::newRow("1251 Cyrillic") << cp1251 << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2\r\n\xec\xe8\xf0")
+                                       << QStringList {QStringLiteral("Привет"), QStringLiteral("мир")};
+        QTest::newRow("every byte value") << cp1251 << allBytes() << QStringList();
+        QTest::newRow("every byte value, KOI8-R") << QStringLiteral("KOI8-R") << allBytes() << QStringList();
+        QTest::newRow("UTF-8") << QStringLiteral("UTF-8") << QByteArray("\xd0\x9f\xd1\x80\xd0\xb8\n\xe2\x82\xac")
+                               << QStringList {QStringLiteral("При"), QStringLiteral("€")};
+    }
+    void roundTrip()
+    {
+        QFETCH(QString, codePage);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        setCodePage(codePage);
+        const auto box = open(bytes);
+        QCOMPARE(box->loadWarning(), QString());
+        if (!lines.isEmpty()) {
+            QCOMPARE(box->lineCount(), lines.size());
+            for (int i = 0; i < lines.size(); ++i)
+                QCOMPARE(box->lineText(i), lines.at(i));
+        }
+        QCOMPARE(saved(*box), bytes);
+    }
+
+    void everyByteReadsAsOneCharacter()
+    {
+        const auto box = open(allBytes());
+        QCOMPARE(box->textLength(), qint64(256));
+        box->setSelStart(0);
+        box->setSelLength(256);
+        const QString text = box->selText();
+        QCOMPARE(text.size(), 256);
+        QCOMPARE(text.at(0), QChar(0));
+        QCOMPARE(text.at(0x98), QChar(0x98));
+        QCOMPARE(text.at(0xC0), QChar(0x0410)); // А
+        QCOMPARE(text.mid(0x0D, 1), QStringLiteral("\r"));
+    }
+
+    void loadReplacesTheText()
+    {
+        const auto box = open("first\nfile");
+        QString error;
+        QVERIFY(box->loadFile(write(QStringLiteral("second.txt"), "x\r\ny"), &error));
+        QCOMPARE(box->lineCount(), 2);
+        QCOMPARE(saved(*box), QByteArray("x\r\ny"));
+    }
+
+    void loadFailures_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("missing file") << "missing" << "Can't open file: %1";
+        QTest::newRow("folder") << "folder" << "Can't open file: %1";
+        QTest::newRow("too big") << "big" << "Can't open file: %1\nThe file is too big for the notepad: 257 MB (at most 256 MB).";
+        QTest::newRow("unknown code page") << "codepage" << "Can't open file: %1\nThe code page \"no-such\" is unknown.";
+    }
+    void loadFailures()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        QString file = path(QStringLiteral("nothing.txt"));
+        if (kind == QLatin1String("folder")) {
+            file = path(QStringLiteral("folder.txt"));
+            QVERIFY(QDir().mkdir(file));
+        } else if (kind == QLatin1String("big")) {
+            file = write(QStringLiteral("big.txt"), {});
+            QVERIFY(QFile::resize(file, qint64(257) << 20)); // sparse
+        } else if (kind == QLatin1String("codepage")) {
+            file = write(QStringLiteral("small.txt"), "abc");
+            setCodePage(QStringLiteral("no-such"));
+        }
+        TextBox box;
+        box.setPlainText(QStringLiteral("kept"));
+        QString error;
+        QVERIFY(!box.loadFile(file, &error));
+        QCOMPARE(error, expected.arg(file));
+        QCOMPARE(box.toPlainText(), QStringLiteral("kept"));
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void loadWarnings_data()
+    {
+        QTest::addColumn<QString>("codePage");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("byte outside UTF-8") << "UTF-8" << QByteArray("ok\n\xff")
+                                            << "Some bytes of this file are not characters of the code page UTF-8: "
+                                               "saving the file would change them.";
+        QTest::newRow("paragraph separator") << "UTF-8" << QByteArray("a\nb\xe2\x80\xa9" "c")
+                                             << "The character U+2029 in line 2 becomes a line break in the notepad: "
+                                                "saving the file would change it.";
+    }
+    void loadWarnings()
+    {
+        QFETCH(QString, codePage);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, warning);
+        setCodePage(codePage);
+        const auto box = open(bytes);
+        QCOMPARE(box->loadWarning(), warning);
+        const auto clean = open("plain");
+        QCOMPARE(clean->loadWarning(), QString());
+    }
+
+    // A file "ab|cd|ef|<empty>|gh" with the breaks CR LF, LF, CR, CR LF: program
+    // positions count every byte of the file.
+    void positions_data()
+    {
+        QTest::addColumn<qint64>("pos");
+        QTest::addColumn<qint64>("caret");
+        QTest::addColumn<int>("line");
+        QTest::newRow("start") << qint64(0) << qint64(0) << 0;
+        QTest::newRow("before CR LF") << qint64(2) << qint64(2) << 0;
+        QTest::newRow("inside CR LF stands before it") << qint64(3) << qint64(2) << 0;
+        QTest::newRow("after CR LF") << qint64(4) << qint64(4) << 1;
+        QTest::newRow("before LF") << qint64(6) << qint64(6) << 1;
+        QTest::newRow("after LF") << qint64(7) << qint64(7) << 2;
+        QTest::newRow("before CR") << qint64(9) << qint64(9) << 2;
+        QTest::newRow("empty line") << qint64(10) << qint64(10) << 3;
+        QTest::newRow("inside the second CR LF") << qint64(11) << qint64(10) << 3;
+        QTest::newRow("last line") << qint64(12) << qint64(12) << 4;
+        QTest::newRow("end") << qint64(14) << qint64(14) << 4;
+        QTest::newRow("past the end") << qint64(99) << qint64(14) << 4;
+        QTest::newRow("negative") << qint64(-5) << qint64(0) << 0;
+    }
+    void positions()
+    {
+        QFETCH(qint64, pos);
+        QFETCH(qint64, caret);
+        QFETCH(int, line);
+        const auto box = open("ab\r\ncd\nef\r\r\ngh");
+        QCOMPARE(box->textLength(), qint64(14));
+        QCOMPARE(box->lineCount(), 5);
+        box->setSelStart(pos);
+        QCOMPARE(box->selStart(), caret);
+        QCOMPARE(box->selLength(), qint64(0));
+        QCOMPARE(box->lineAt(caret), line);
+        const qint64 starts[] = {0, 4, 7, 10, 12};
+        QCOMPARE(box->lineStart(line), starts[line]);
+        const QString breaks[] = {"\r\n", "\n", "\r", "\r\n", ""};
+        QCOMPARE(box->lineBreak(line), breaks[line]);
+    }
+
+    void selections_data()
+    {
+        QTest::addColumn<qint64>("start");
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("selStart");
+        QTest::addColumn<qint64>("selLength");
+        QTest::newRow("in a line") << qint64(0) << qint64(2) << "ab" << qint64(0) << qint64(2);
+        QTest::newRow("one character on CR LF takes the break") << qint64(2) << qint64(1) << "\r\n" << qint64(2) << qint64(2);
+        QTest::newRow("the whole CR LF") << qint64(2) << qint64(2) << "\r\n" << qint64(2) << qint64(2);
+        QTest::newRow("ending inside CR LF") << qint64(0) << qint64(3) << "ab\r\n" << qint64(0) << qint64(4);
+        QTest::newRow("starting inside CR LF") << qint64(3) << qint64(1) << "\r\n" << qint64(2) << qint64(2);
+        QTest::newRow("across LF") << qint64(5) << qint64(3) << "d\ne" << qint64(5) << qint64(3);
+        QTest::newRow("CR then CR LF") << qint64(8) << qint64(3) << "f\r\r\n" << qint64(8) << qint64(4);
+        QTest::newRow("all, clamped") << qint64(0) << qint64(100) << "ab\r\ncd\nef\r\r\ngh" << qint64(0) << qint64(14);
+        QTest::newRow("at the end") << qint64(13) << qint64(5) << "h" << qint64(13) << qint64(1);
+        QTest::newRow("negative length") << qint64(4) << qint64(-3) << "" << qint64(4) << qint64(0);
+    }
+    void selections()
+    {
+        QFETCH(qint64, start);
+        QFETCH(qint64, length);
+        QFETCH(QString, text);
+        QFETCH(qint64, selStart);
+        QFETCH(qint64, selLength);
+        const auto box = open("ab\r\ncd\nef\r\r\ngh");
+        box->setSelStart(start);
+        box->setSelLength(length);
+        QCOMPARE(box->selText(), text);
+        QCOMPARE(box->selStart(), selStart);
+        QCOMPARE(box->selLength(), selLength);
+    }
+
+    // Edits, then the bytes a save writes: new breaks take CR LF in a new document,
+    // else the kind of the file's first break; the breaks that stay keep their kinds.
+    void editsKeepBreaks_data()
+    {
+        QTest::addColumn<QByteArray>("file"); // empty: a new document
+        QTest::addColumn<qint64>("start");
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("new document") << QByteArray() << qint64(0) << qint64(0) << "a\nb\rc\r\nd" << QByteArray("a\r\nb\r\nc\r\nd");
+        QTest::newRow("LF file") << QByteArray("a\nb") << qint64(3) << qint64(0) << "\r\nc\rd" << QByteArray("a\nb\nc\nd");
+        QTest::newRow("CR file") << QByteArray("a\rb") << qint64(1) << qint64(0) << "\n" << QByteArray("a\r\rb");
+        QTest::newRow("file without a break") << QByteArray("ab") << qint64(1) << qint64(0) << "\n" << QByteArray("a\r\nb");
+        QTest::newRow("mixed file: first break decides") << QByteArray("a\nb\r\nc") << qint64(1) << qint64(0) << "\r\n" << QByteArray("a\n\nb\r\nc");
+        QTest::newRow("break at the start of a line") << QByteArray("a\r\nb\nc") << qint64(3) << qint64(0) << "\n" << QByteArray("a\r\n\r\nb\nc");
+        QTest::newRow("break at the end of a line") << QByteArray("a\nb\r\nc") << qint64(3) << qint64(0) << "\n" << QByteArray("a\nb\n\r\nc");
+        QTest::newRow("joining lines keeps the break before") << QByteArray("a\r\nb\nc\rd") << qint64(4) << qint64(1) << "" << QByteArray("a\r\nbc\rd");
+        QTest::newRow("deleting a whole line") << QByteArray("a\r\nb\nc\rd") << qint64(3) << qint64(2) << "" << QByteArray("a\r\nc\rd");
+        QTest::newRow("deleting a CR LF") << QByteArray("a\nb\r\nc\rd") << qint64(3) << qint64(2) << "" << QByteArray("a\nbc\rd");
+        QTest::newRow("replacing lines with lines") << QByteArray("a\rb\nc\r\nd") << qint64(2) << qint64(5) << "X\nY\nZ" << QByteArray("a\rX\rY\rZd");
+        QTest::newRow("same length, same shape") << QByteArray("a\rb\nc\r\nd") << qint64(2) << qint64(3) << "p\nq" << QByteArray("a\rp\rq\r\nd");
+        QTest::newRow("everything") << QByteArray("a\nb\rc") << qint64(0) << qint64(5) << "x\r\ny" << QByteArray("x\ny");
+    }
+    void editsKeepBreaks()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(qint64, start);
+        QFETCH(qint64, length);
+        QFETCH(QString, replacement);
+        QFETCH(QByteArray, expected);
+        std::unique_ptr<TextBox> box = file.isEmpty() ? std::make_unique<TextBox>() : open(file);
+        const QString before = box->toPlainText();
+        QSignalSpy changes(box.get(), &TextBox::changed);
+        box->setSelStart(start);
+        box->setSelLength(length);
+        box->replaceSelection(replacement);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(saved(*box), expected);
+        QCOMPARE(box->textLength(), qint64(expected.size()));
+        QCOMPARE(box->selStart(), start + qint64(expected.size() - file.size()) + length);
+        QCOMPARE(box->selLength(), qint64(0));
+        // One undo step brings the text back.
+        box->undo();
+        QCOMPARE(box->toPlainText(), before);
+    }
+
+    void typing()
+    {
+        const auto box = open("one\ntwo\r\nthree");
+        box->show();
+        box->setFocus();
+        box->setSelStart(3);
+        QTest::keyClick(box.get(), Qt::Key_Return);
+        QTest::keyClicks(box.get(), QStringLiteral("ok"));
+        box->setSelStart(box->textLength());
+        QTest::keyClick(box.get(), Qt::Key_Backspace);
+        QCOMPARE(saved(*box), QByteArray("one\nok\ntwo\r\nthre"));
+        QCOMPARE(box->selStart(), qint64(16));
+        // Backspace at the start of a line joins it to the line above.
+        box->setSelStart(box->lineStart(2));
+        QTest::keyClick(box.get(), Qt::Key_Backspace);
+        QCOMPARE(saved(*box), QByteArray("one\noktwo\r\nthre"));
+        QCOMPARE(box->lineBreak(1), QStringLiteral("\r\n"));
+    }
+
+    void unencodableCharacterFailsTheSave()
+    {
+        const QString file = write(QStringLiteral("old.txt"), "old bytes");
+        TextBox box;
+        box.setPlainText(QStringLiteral("Первая\nвторая\nüber und ü"));
+        QString error;
+        QVERIFY(!box.saveFile(file, &error));
+        QCOMPARE(error, QStringLiteral("Can't save file: %1\nThe character \"ü\" (U+00FC) in line 3 cannot be written in the code page windows-1251.").arg(file));
+        QCOMPARE(read(file), QByteArray("old bytes"));
+        QVERIFY(!QGuiApplication::overrideCursor());
+
+        box.setPlainText(QStringLiteral("tab\tis fine, this is not: ") + QChar(0x2603));
+        QVERIFY(!box.saveFile(file, &error));
+        QVERIFY2(error.contains(QStringLiteral("\"☃\" (U+2603) in line 1")), qPrintable(error));
+        QCOMPARE(read(file), QByteArray("old bytes"));
+    }
+
+    void failedSavesLeaveTheOldFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing folder") << "missing" << "";
+        QTest::newRow("read-only file") << "readonly" << "The file is read-only.";
+        QTest::newRow("a folder") << "folder" << "It is a folder.";
+    }
+    void failedSavesLeaveTheOldFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QString file = write(QStringLiteral("old.txt"), "old");
+        if (kind == QLatin1String("missing"))
+            file = path(QStringLiteral("no/such/folder/new.txt"));
+        else if (kind == QLatin1String("readonly"))
+            QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup));
+        else
+            QVERIFY(QDir().mkdir(file = path(QStringLiteral("dir.txt"))));
+        TextBox box;
+        box.setPlainText(QStringLiteral("new"));
+        QString error;
+        QVERIFY(!box.saveFile(file, &error));
+        QVERIFY2(error.startsWith(QStringLiteral("Can't save file: %1\n").arg(file)), qPrintable(error));
+        if (!reason.isEmpty())
+            QCOMPARE(error.section(QLatin1Char('\n'), 1), reason);
+        else
+            QVERIFY(error.section(QLatin1Char('\n'), 1).size() > 0);
+        if (kind == QLatin1String("readonly"))
+            QCOMPARE(read(file), QByteArray("old"));
+        else if (kind == QLatin1String("missing"))
+            QVERIFY(!QFile::exists(file));
+        // No partly written file is left behind.
+        QCOMPARE(QDir(path(QString())).entryList(QDir::Files | QDir::Hidden), QStringList {"old.txt"});
+    }
+
+    // Each differs from what a new file gets.
+    void saveKeepsPermissions_data()
+    {
+        QTest::addColumn<QFile::Permissions>("perms");
+        QTest::newRow("owner only") << (QFile::ReadOwner | QFile::WriteOwner);
+        QTest::newRow("group reads") << (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        QTest::newRow("group writes") << (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther);
+        QTest::newRow("executable") << (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    void saveKeepsPermissions()
+    {
+        QFETCH(QFile::Permissions, perms);
+        const QString file = write(QStringLiteral("kept.txt"), "old");
+        QVERIFY(QFile::setPermissions(file, perms));
+        const QFile::Permissions before = QFile::permissions(file);
+        TextBox box;
+        box.setPlainText(QStringLiteral("new"));
+        QString error;
+        QVERIFY2(box.saveFile(file, &error), qPrintable(error));
+        QCOMPARE(read(file), QByteArray("new"));
+        QCOMPARE(QFile::permissions(file), before);
+    }
+
+    void saveWritesThroughSymbolicLinks()
+    {
+        const QString target = write(QStringLiteral("target.txt"), "old");
+        const QString link = path(QStringLiteral("link.txt"));
+        const QString chain = path(QStringLiteral("chain.txt"));
+        QVERIFY(QFile::link(target, link));
+        QVERIFY(QFile::link(link, chain));
+        TextBox box;
+        box.setPlainText(QStringLiteral("new"));
+        QString error;
+        QVERIFY2(box.saveFile(chain, &error), qPrintable(error));
+        QCOMPARE(read(target), QByteArray("new"));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(QFileInfo(chain).isSymLink());
+        // A dangling link creates its target.
+        const QString dangling = path(QStringLiteral("dangling.txt"));
+        QVERIFY(QFile::link(path(QStringLiteral("created.txt")), dangling));
+        QVERIFY2(box.saveFile(dangling, &error), qPrintable(error));
+        QCOMPARE(read(path(QStringLiteral("created.txt"))), QByteArray("new"));
+        QVERIFY(QFileInfo(dangling).isSymLink());
+    }
+
+    void saveUsesTheCodePageSetting()
+    {
+        setCodePage(QStringLiteral("KOI8-R"));
+        TextBox box;
+        box.setPlainText(QStringLiteral("При"));
+        QString error;
+        const QString file = path(QStringLiteral("koi.txt"));
+        QVERIFY2(box.saveFile(file, &error), qPrintable(error));
+        QCOMPARE(read(file), QByteArray("\xf0\xd2\xc9"));
+    }
+};
+
+QTEST_MAIN(TestTextBox)
+#include "tst_textbox.moc"
