@@ -16,6 +16,7 @@
 #include "shell/About.h"
 #include "shell/Help.h"
 #include "calculator/Form5.h"
+#include "notepad/frmMDI.h"
 // --- end of window headers ---
 
 namespace app {
@@ -45,6 +46,7 @@ void registerWindows()
     add<shell::About>("About");
     add<shell::Help>("Help");
     add<Form5>("Form5");
+    add<notepad::frmMDI>(notepad::frmMDI::kName);
     // --- end of windows ---
 }
 

@@ -14,6 +14,8 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.ico")));
     // The program ends when no window is loaded any more, not when the last one hides.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A logout or a kill ends the program as the immediate end does: nothing typed is lost.
+    platform::endOnTerminationSignals();
 
     app::registerWindows();
     QString error;

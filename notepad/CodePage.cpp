@@ -41,6 +41,11 @@ CodePage::CodePage(const QString &name)
     m_valid = QStringDecoder(id).isValid() && QStringEncoder(id).isValid();
     if (!m_valid)
         return;
+    {
+        QStringEncoder encoder(id, QStringEncoder::Flag::Stateless);
+        const QByteArray breaks = encoder.encode(u"\r\n");
+        m_asciiBreaks = breaks == "\r\n" && decodeAlone(id, "a\r\nb") == QStringLiteral("a\r\nb");
+    }
     // A single-byte code page: each byte alone reads as one character that writes
     // back as that byte. A byte the code page leaves undefined reads as the character
     // with its own number (0x98 as U+0098), or a private-use character when that one
@@ -116,14 +121,15 @@ QString CodePage::decode(QByteArrayView bytes, bool *exact) const
 
 bool CodePage::encode(QStringView text, QByteArray *out, qsizetype *badIndex) const
 {
-    out->clear();
+    const qsizetype old = out->size();
     if (m_singleByte) {
-        out->resize(text.size());
-        char *o = out->data();
+        out->resize(old + text.size());
+        char *o = out->data() + old;
+        const char16_t *in = reinterpret_cast<const char16_t *>(text.data());
         for (qsizetype i = 0; i < text.size(); ++i) {
-            const int b = m_toByte[text[i].unicode()];
+            const int b = m_toByte[in[i]];
             if (b < 0) {
-                out->clear();
+                out->resize(old);
                 *badIndex = i;
                 return false;
             }
@@ -132,9 +138,10 @@ bool CodePage::encode(QStringView text, QByteArray *out, qsizetype *badIndex) co
         return true;
     }
     QStringEncoder encoder(m_latin1.constData(), QStringEncoder::Flag::Stateless);
-    *out = QByteArray(encoder.encode(text));
+    out->append(QByteArray(encoder.encode(text)));
     if (!encoder.hasError())
         return true;
+    out->resize(old);
     // Find the first character that does not go through (rare: only on failure).
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
@@ -146,7 +153,6 @@ bool CodePage::encode(QStringView text, QByteArray *out, qsizetype *badIndex) co
         }
         i += n - 1;
     }
-    out->clear();
     return false;
 }
 

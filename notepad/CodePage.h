@@ -21,6 +21,9 @@ public:
     QString name() const { return m_name; }
     bool isValid() const { return m_valid; }
     bool isSingleByte() const { return m_singleByte; }
+    // Whether CR and LF are the bytes 0x0D and 0x0A, never part of another character,
+    // so that text can be cut after them.
+    bool hasAsciiBreaks() const { return m_asciiBreaks; }
 
     // Every byte becomes one character. For a multi-byte code page, *exact (when given)
     // tells whether encoding the text gives the same bytes back.
@@ -29,7 +32,8 @@ public:
     // The byte of a character, or -1 when the code page cannot hold it (single-byte
     // code pages only).
     int byteOf(char16_t c) const { return m_toByte[c]; }
-    // Encodes the text; false when a character cannot be written, with its index.
+    // Appends the text's bytes to *out; false when a character cannot be written, with
+    // its index, and *out as it was.
     bool encode(QStringView text, QByteArray *out, qsizetype *badIndex) const;
 
 private:
@@ -39,6 +43,7 @@ private:
     QByteArray m_latin1;
     bool m_valid = false;
     bool m_singleByte = false;
+    bool m_asciiBreaks = false;
     std::array<char16_t, 256> m_toChar {};
     std::array<std::int16_t, 65536> m_toByte {};
 };

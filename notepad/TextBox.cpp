@@ -1,11 +1,12 @@
 #include "notepad/TextBox.h"
 
-#include "notepad/CodePage.h"
 #include "platform/Settings.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QResizeEvent>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTextBlock>
@@ -19,6 +20,13 @@ namespace {
 constexpr qint64 kMaxFileSize = qint64(256) << 20;
 
 const char *const kDefaultCodePage = "windows-1251";
+
+// Loading: the first slice fills the first screen; later slices aim at kSliceMs each,
+// starting when the first screen has been painted or after kSliceStartDelay.
+constexpr qsizetype kFirstSlice = 32 * 1024;
+constexpr qint64 kSliceMs = 30;
+constexpr qint64 kShowEveryMs = 250; // how often the view learns of the lines loaded
+constexpr int kSliceStartDelay = 100;
 
 // Shows the hourglass for the life of the object.
 class Hourglass
@@ -101,9 +109,45 @@ QString codePage()
 TextBox::TextBox(QWidget *parent)
     : QPlainTextEdit(parent)
 {
+    m_sliceTimer.setSingleShot(true);
+    connect(&m_sliceTimer, &QTimer::timeout, this, &TextBox::appendNextSlice);
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(document(), &QTextDocument::contentsChange, this, &TextBox::onContentsChange);
-    connect(this, &QPlainTextEdit::textChanged, this, &TextBox::changed);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_quiet)
+            emit changed();
+    });
+}
+
+TextBox::~TextBox()
+{
+    abandonLoad();
+}
+
+void TextBox::settle() const
+{
+    if (m_load)
+        const_cast<TextBox *>(this)->finishLoading();
+}
+
+void TextBox::paintEvent(QPaintEvent *event)
+{
+    QPlainTextEdit::paintEvent(event);
+    // The first screen is on view: the rest of the file follows.
+    if (m_load && m_load->waitingForPaint) {
+        m_load->waitingForPaint = false;
+        m_sliceTimer.start(0);
+    }
+}
+
+void TextBox::resizeEvent(QResizeEvent *event)
+{
+    // Lines never wrap, so a new width changes no line: pass the resize on as one of
+    // the height only, which spares the editor laying out every line again.
+    QResizeEvent sameWidth(event->size(), QSize(event->size().width(), event->oldSize().height()));
+    QPlainTextEdit::resizeEvent(&sameWidth);
 }
 
 bool TextBox::loadFile(const QString &path, QString *error)
@@ -120,9 +164,15 @@ bool TextBox::loadFile(const QString &path, QString *error)
                                       .arg(kMaxFileSize >> 20);
         return false;
     }
+    auto load = std::make_unique<Load>();
+    load->codePage = CodePage::forName(codePage());
+    if (!load->codePage->isValid()) {
+        *error = cantOpen(path) + QStringLiteral("\nThe code page \"%1\" is unknown.").arg(load->codePage->name());
+        return false;
+    }
     const Hourglass hourglass;
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (bytes.size() > kMaxFileSize) {
+    load->bytes = file.read(kMaxFileSize + 1);
+    if (load->bytes.size() > kMaxFileSize) {
         *error = cantOpen(path) + QStringLiteral("\nThe file is too big for the notepad (at most %1 MB).").arg(kMaxFileSize >> 20);
         return false;
     }
@@ -130,142 +180,189 @@ bool TextBox::loadFile(const QString &path, QString *error)
         *error = cantOpen(path) + QLatin1Char('\n') + file.errorString();
         return false;
     }
-    const auto cp = CodePage::forName(codePage());
-    if (!cp->isValid()) {
-        *error = cantOpen(path) + QStringLiteral("\nThe code page \"%1\" is unknown.").arg(cp->name());
-        return false;
-    }
-    bool exact = true;
-    const QString text = cp->decode(bytes, &exact);
+    file.close();
 
-    // The kind of the break before each line.
-    std::vector<Break> kinds {Break::None};
-    qsizetype oddChar = -1;
-    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i];
-        if (c == u'\n') {
-            kinds.push_back(Break::Lf);
-        } else if (c == u'\r') {
-            if (i + 1 < n && p[i + 1] == u'\n') {
-                kinds.push_back(Break::CrLf);
-                ++i;
-            } else {
-                kinds.push_back(Break::Cr);
-            }
-        } else if (isEditorBreak(c)) {
-            kinds.push_back(Break::None); // settled below
-            if (oddChar < 0)
-                oddChar = i;
-        }
-    }
-    Break first = Break::CrLf;
-    for (std::size_t i = 1; i < kinds.size(); ++i) {
-        if (kinds[i] != Break::None) {
-            first = kinds[i];
-            break;
-        }
-    }
-    for (std::size_t i = 1; i < kinds.size(); ++i) {
-        if (kinds[i] == Break::None)
-            kinds[i] = first;
-    }
-
+    // The first screen goes in at once; the rest follows in slices while the box
+    // stays read-only and the hourglass shows (finishLoading() completes it at once).
+    abandonLoad();
+    m_load = std::move(load);
+    m_load->wasReadOnly = isReadOnly();
     m_loading = true;
-    setPlainText(text);
-    m_loading = false;
-    m_newBreak = first;
-    m_blockCount = document()->blockCount();
-    Q_ASSERT(std::size_t(m_blockCount) == kinds.size());
-    int line = 0;
-    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next(), ++line)
-        b.setUserState(line > 0 && kinds[std::size_t(line)] != first ? int(kinds[std::size_t(line)]) : -1);
-    m_breaks.reset(kinds);
-
     m_loadWarning.clear();
-    if (!exact) {
-        m_loadWarning = QStringLiteral("Some bytes of this file are not characters of the code page %1: "
-                                       "saving the file would change them.")
-                            .arg(cp->name());
-    } else if (oddChar >= 0) {
-        m_loadWarning = QStringLiteral("The character %1 in line %2 becomes a line break in the notepad: "
-                                       "saving the file would change it.")
-                            .arg(describeChar(text, oddChar))
-                            .arg(lineAt(oddChar) + 1);
+    document()->setUndoRedoEnabled(false);
+    appendSlice(kFirstSlice);
+    if (m_load->next < m_load->bytes.size()) {
+        setReadOnly(true);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        m_load->hourglass = true;
+        m_load->waitingForPaint = true;
+        m_sliceTimer.start(kSliceStartDelay);
+    } else {
+        endLoad();
     }
     return true;
 }
 
+void TextBox::appendSlice(qsizetype size)
+{
+    Load &load = *m_load;
+    const QByteArray &bytes = load.bytes;
+    // A slice ends after a line break (never between the CR and the LF of one) or at
+    // the end of the file.
+    qsizetype end = bytes.size();
+    if (load.codePage->hasAsciiBreaks() && load.next + size < bytes.size()) {
+        const char *data = bytes.constData();
+        end = load.next + size;
+        while (end > load.next && data[end - 1] != '\n' && data[end - 1] != '\r')
+            --end;
+        while (end == load.next && end < bytes.size()) { // a line longer than the slice
+            const char c = data[end++];
+            if (c == '\n' || c == '\r')
+                break;
+        }
+        if (end < bytes.size() && data[end - 1] == '\r' && data[end] == '\n')
+            ++end;
+    }
+    bool exact = true;
+    const QString text = load.codePage->decode(QByteArrayView(bytes).sliced(load.next, end - load.next), &exact);
+    if (!exact && m_loadWarning.isEmpty()) {
+        m_loadWarning = QStringLiteral("Some bytes of this file are not characters of the code page %1: "
+                                       "saving the file would change them.")
+                            .arg(load.codePage->name());
+    }
+
+    // The kinds of the slice's breaks. The first break of the file sets the kind of
+    // new breaks; lines whose kind differs carry theirs in their block state.
+    const int firstLine = int(load.kinds.size());
+    bool odd = false;
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        Break kind = Break::Lf;
+        if (c == u'\r') {
+            kind = i + 1 < n && p[i + 1] == u'\n' ? Break::CrLf : Break::Cr;
+            i += kind == Break::CrLf ? 1 : 0;
+        } else if (isEditorBreak(c)) {
+            kind = load.kinds.size() > 1 ? m_newBreak : Break::CrLf;
+            if (m_loadWarning.isEmpty()) {
+                m_loadWarning = QStringLiteral("The character %1 in line %2 becomes a line break in the notepad: "
+                                               "saving the file would change it.")
+                                    .arg(describeChar(text, i))
+                                    .arg(load.kinds.size());
+            }
+        } else if (c != u'\n') {
+            continue;
+        }
+        if (load.kinds.size() == 1)
+            m_newBreak = kind;
+        load.kinds.push_back(kind);
+        odd = odd || kind != m_newBreak;
+    }
+    if (load.next == 0) {
+        if (load.kinds.size() == 1)
+            m_newBreak = Break::CrLf;
+        setPlainText(text);
+    } else {
+        // Lines added below the view: the editor's layout neither repaints nor
+        // resizes for each slice (appendNextSlice() tells it now and then).
+        QAbstractTextDocumentLayout *layout = document()->documentLayout();
+        const bool blocked = layout->blockSignals(true);
+        QTextCursor cursor(document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(text);
+        layout->blockSignals(blocked);
+    }
+    load.next = end;
+    if (odd) {
+        QTextBlock b = document()->findBlockByNumber(firstLine);
+        for (std::size_t line = std::size_t(firstLine); line < load.kinds.size() && b.isValid(); ++line, b = b.next()) {
+            if (load.kinds[line] != m_newBreak)
+                b.setUserState(int(load.kinds[line]));
+        }
+    }
+}
+
+void TextBox::appendNextSlice()
+{
+    if (!m_load)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    m_quiet = true;
+    appendSlice(m_load->sliceBytes);
+    m_quiet = false;
+    // Aim each slice at a steady share of time, so the window stays responsive.
+    const qint64 spent = qMax(qint64(1), timer.elapsed());
+    m_load->sliceBytes = qBound(kFirstSlice, m_load->sliceBytes * kSliceMs / spent, qsizetype(8) << 20);
+    if (m_load->next < m_load->bytes.size()) {
+        if (!m_load->shown.isValid() || m_load->shown.elapsed() >= kShowEveryMs) {
+            showLoadedLines();
+            m_load->shown.start();
+        }
+        m_sliceTimer.start(0);
+    } else {
+        endLoad();
+    }
+}
+
+void TextBox::showLoadedLines()
+{
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    emit layout->documentSizeChanged(layout->documentSize());
+    viewport()->update();
+}
+
+void TextBox::finishLoading()
+{
+    if (!m_load)
+        return;
+    m_sliceTimer.stop();
+    m_quiet = true;
+    while (m_load->next < m_load->bytes.size())
+        appendSlice(m_load->bytes.size());
+    m_quiet = false;
+    endLoad();
+}
+
+void TextBox::abandonLoad()
+{
+    if (!m_load)
+        return;
+    m_sliceTimer.stop();
+    if (m_load->hourglass)
+        QGuiApplication::restoreOverrideCursor();
+    setReadOnly(m_load->wasReadOnly);
+    m_load.reset();
+    m_loading = false;
+}
+
+void TextBox::endLoad()
+{
+    m_breaks.reset(m_load->kinds);
+    m_blockCount = document()->blockCount();
+    Q_ASSERT(std::size_t(m_blockCount) == m_load->kinds.size());
+    document()->setUndoRedoEnabled(true);
+    setReadOnly(m_load->wasReadOnly);
+    const bool background = m_load->hourglass;
+    if (background) {
+        QGuiApplication::restoreOverrideCursor();
+        showLoadedLines();
+    }
+    m_load.reset();
+    m_loading = false;
+    if (background)
+        emit loaded();
+}
+
 bool TextBox::saveFile(const QString &path, QString *error) const
 {
+    settle();
     const auto cp = CodePage::forName(codePage());
     if (!cp->isValid()) {
         *error = cantSave(path, QStringLiteral("The code page \"%1\" is unknown.").arg(cp->name()));
         return false;
     }
-    const Hourglass hourglass;
-    // The editor's text has U+2029 between blocks; each becomes the break it stands for.
-    const QString raw = document()->toRawText();
-    QByteArray bytes;
-    qsizetype bad = -1;
-    int badLine = 0;
-    if (cp->isSingleByte()) {
-        bytes.resize(raw.size() + m_breaks.crlfTotal());
-        char *out = bytes.data();
-        int line = 0;
-        const char16_t *in = reinterpret_cast<const char16_t *>(raw.constData());
-        for (qsizetype i = 0; i < raw.size(); ++i) {
-            const char16_t c = in[i];
-            if (c == 0x2029) {
-                switch (m_breaks.at(++line)) {
-                case Break::CrLf:
-                    *out++ = '\r';
-                    *out++ = '\n';
-                    break;
-                case Break::Cr:
-                    *out++ = '\r';
-                    break;
-                default:
-                    *out++ = '\n';
-                    break;
-                }
-                continue;
-            }
-            const int b = cp->byteOf(c);
-            if (b < 0) {
-                bad = i;
-                badLine = line;
-                break;
-            }
-            *out++ = char(b);
-        }
-        if (bad < 0)
-            bytes.resize(out - bytes.constData());
-    } else {
-        QString text;
-        text.reserve(raw.size() + m_breaks.crlfTotal());
-        int line = 0;
-        for (const QChar c : raw) {
-            if (c.unicode() == 0x2029)
-                text += breakText(m_breaks.at(++line));
-            else
-                text += c;
-        }
-        qsizetype at = -1;
-        if (!cp->encode(text, &bytes, &at)) {
-            badLine = lineAt(at);
-            bad = at - lineStart(badLine) + document()->findBlockByNumber(badLine).position();
-        }
-    }
-    if (bad >= 0) {
-        *error = cantSave(path, QStringLiteral("The character %1 in line %2 cannot be written in the code page %3.")
-                                    .arg(describeChar(raw, bad))
-                                    .arg(badLine + 1)
-                                    .arg(cp->name()));
-        return false;
-    }
-
     const QString target = writeTarget(path);
     const QFileInfo info(target);
     if (info.isDir()) {
@@ -278,6 +375,9 @@ bool TextBox::saveFile(const QString &path, QString *error) const
         *error = cantSave(path, QStringLiteral("The file is read-only."));
         return false;
     }
+    const Hourglass hourglass;
+    // Written beside the file and put in its place only when whole: a failure on the
+    // way leaves the old file as it was.
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = cantSave(path, file.errorString());
@@ -285,7 +385,43 @@ bool TextBox::saveFile(const QString &path, QString *error) const
     }
     if (exists)
         file.setPermissions(info.permissions());
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    constexpr qsizetype kBuffer = qsizetype(1) << 20;
+    QByteArray buffer;
+    buffer.reserve(kBuffer + 4096);
+    int line = 0;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next(), ++line) {
+        if (line > 0) {
+            switch (kindOf(b)) {
+            case Break::CrLf:
+                buffer.append("\r\n", 2);
+                break;
+            case Break::Cr:
+                buffer.append('\r');
+                break;
+            default:
+                buffer.append('\n');
+                break;
+            }
+        }
+        const QString text = b.text();
+        qsizetype bad = -1;
+        if (!cp->encode(text, &buffer, &bad)) {
+            file.cancelWriting();
+            *error = cantSave(path, QStringLiteral("The character %1 in line %2 cannot be written in the code page %3.")
+                                        .arg(describeChar(text, bad))
+                                        .arg(line + 1)
+                                        .arg(cp->name()));
+            return false;
+        }
+        if (buffer.size() >= kBuffer) {
+            if (file.write(buffer) != buffer.size())
+                break;
+            buffer.resize(0);
+        }
+    }
+    if (file.error() == QFileDevice::NoError)
+        file.write(buffer);
+    if (file.error() != QFileDevice::NoError || !file.commit()) {
         *error = cantSave(path, file.errorString());
         file.cancelWriting();
         return false;
@@ -328,6 +464,7 @@ void TextBox::onContentsChange(int position, int charsRemoved, int charsAdded)
 
 qint64 TextBox::textLength() const
 {
+    settle();
     return document()->characterCount() - 1 + m_breaks.crlfTotal();
 }
 
@@ -350,17 +487,20 @@ int TextBox::toEditor(qint64 pos, bool afterBreak) const
 
 qint64 TextBox::selStart() const
 {
+    settle();
     return toProgram(textCursor().selectionStart());
 }
 
 qint64 TextBox::selLength() const
 {
+    settle();
     const QTextCursor c = textCursor();
     return toProgram(c.selectionEnd()) - toProgram(c.selectionStart());
 }
 
 void TextBox::setSelStart(qint64 pos)
 {
+    settle();
     QTextCursor c = textCursor();
     c.setPosition(toEditor(pos, false));
     setTextCursor(c);
@@ -368,6 +508,7 @@ void TextBox::setSelStart(qint64 pos)
 
 void TextBox::setSelLength(qint64 length)
 {
+    settle();
     const qint64 start = selStart();
     QTextCursor c = textCursor();
     c.setPosition(toEditor(start, false));
@@ -377,6 +518,7 @@ void TextBox::setSelLength(qint64 length)
 
 QString TextBox::selText() const
 {
+    settle();
     const QTextCursor c = textCursor();
     const int start = c.selectionStart();
     const int end = c.selectionEnd();
@@ -398,6 +540,7 @@ QString TextBox::selText() const
 
 void TextBox::replaceSelection(const QString &text)
 {
+    settle();
     QString plain = text;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -408,16 +551,19 @@ void TextBox::replaceSelection(const QString &text)
 
 int TextBox::lineCount() const
 {
+    settle();
     return document()->blockCount();
 }
 
 QString TextBox::lineText(int line) const
 {
+    settle();
     return document()->findBlockByNumber(line).text();
 }
 
 QString TextBox::lineBreak(int line) const
 {
+    settle();
     if (line < 0 || line + 1 >= lineCount())
         return {};
     return breakText(m_breaks.at(line + 1));
@@ -425,12 +571,14 @@ QString TextBox::lineBreak(int line) const
 
 qint64 TextBox::lineStart(int line) const
 {
+    settle();
     line = qBound(0, line, lineCount() - 1);
     return document()->findBlockByNumber(line).position() + m_breaks.crlfBefore(line);
 }
 
 int TextBox::lineAt(qint64 pos) const
 {
+    settle();
     int low = 0;
     int high = lineCount() - 1;
     while (low < high) {

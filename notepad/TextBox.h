@@ -5,8 +5,13 @@
 // Positions of the program count a CR LF break as two characters; they convert to and
 // from the editor's positions through a per-line index, never by walking the text.
 #include "notepad/BreakIndex.h"
+#include "notepad/CodePage.h"
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QTimer>
+
+#include <memory>
 
 namespace notepad {
 
@@ -19,12 +24,21 @@ class TextBox : public QPlainTextEdit
     Q_OBJECT
 public:
     explicit TextBox(QWidget *parent = nullptr);
+    ~TextBox() override;
 
     // Reads the file whole into the box: afterwards the text is exactly the file's
     // characters, with the kind of every line break kept. False (box unchanged) with
     // the message to show in *error when the file cannot be read, is a folder, is too
     // big, ... Shows the hourglass while it works.
+    // A big file comes in progressively: the first screen at once, the rest in slices
+    // after the box has first painted, while the box is read-only and the hourglass
+    // shows; loaded() tells when it is whole. Every call of this class's own API
+    // completes the load first, so it always sees the whole text; the slices raise no
+    // changed().
     bool loadFile(const QString &path, QString *error);
+    bool isLoading() const { return m_load != nullptr; }
+    // Completes a load under way at once.
+    void finishLoading();
     // Writes the whole text to the file atomically (permissions kept, a symbolic link
     // written through to its target) in the code page. False with the reason (the
     // first character the code page cannot hold, with its line, or the file system's
@@ -61,8 +75,32 @@ public:
 signals:
     // Every change of the text (typed or by code).
     void changed();
+    // A progressive load has completed.
+    void loaded();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    struct Load {
+        QByteArray bytes;
+        std::shared_ptr<const CodePage> codePage;
+        qsizetype next = 0;                // first byte not yet in the box
+        std::vector<Break> kinds {Break::None};
+        qsizetype sliceBytes = 512 * 1024; // size of the next slice
+        QElapsedTimer shown;               // since the box last showed the lines loaded
+        bool wasReadOnly = false;
+        bool hourglass = false;
+        bool waitingForPaint = false;
+    };
+    void appendSlice(qsizetype size);
+    void appendNextSlice();
+    void showLoadedLines();
+    void endLoad();
+    void abandonLoad();
+    void settle() const;
+
     void onContentsChange(int position, int charsRemoved, int charsAdded);
     Break kindOf(const QTextBlock &block) const;
     qint64 toProgram(int editorPos) const;
@@ -71,7 +109,10 @@ private:
     BreakIndex m_breaks;
     Break m_newBreak = Break::CrLf;
     int m_blockCount = 1;
-    bool m_loading = false;
+    bool m_loading = false; // the box is being filled: no change is tracked
+    bool m_quiet = false;   // a background slice: no changed()
+    std::unique_ptr<Load> m_load;
+    QTimer m_sliceTimer;
     QString m_loadWarning;
 };
 

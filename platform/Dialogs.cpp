@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QQueue>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace platform {
 
@@ -19,8 +22,10 @@ struct Hooks {
     bool on = false;
     QQueue<MsgResult> msgAnswers;
     QQueue<std::optional<QString>> inputAnswers;
+    QQueue<std::optional<QString>> fileAnswers;
     QList<dialogs_test::MsgBoxCall> msgCalls;
     QList<dialogs_test::InputBoxCall> inputCalls;
+    QList<dialogs_test::FileDialogCall> fileCalls;
 };
 
 Hooks &hooks()
@@ -100,7 +105,8 @@ MsgResult msgBox(const QString &text, MsgButtons buttons, MsgIcon icon, const QS
         return choices.at(defaultButton);
     }
 
-    QMessageBox box(qtIcon(icon), shownTitle, text, QMessageBox::NoButton, QApplication::activeWindow());
+    // No owner: a handler may unload the active window while the box is open.
+    QMessageBox box(qtIcon(icon), shownTitle, text, QMessageBox::NoButton, nullptr);
     for (MsgResult r : choices)
         box.addButton(standardOf(r));
     box.setDefaultButton(standardOf(choices.at(defaultButton)));
@@ -127,7 +133,7 @@ QString inputBox(const QString &prompt, const QString &title, const QString &def
         return QString();
     }
 
-    QInputDialog dlg(QApplication::activeWindow());
+    QInputDialog dlg(nullptr); // no owner, as for the message box
     dlg.setWindowTitle(shownTitle);
     dlg.setLabelText(prompt);
     dlg.setTextValue(defaultText);
@@ -135,6 +141,35 @@ QString inputBox(const QString &prompt, const QString &title, const QString &def
     if (dlg.exec() != QDialog::Accepted)
         return QString();
     return dlg.textValue();
+}
+
+std::optional<QString> fileDialog(FileDialogKind kind)
+{
+    const bool open = kind == FileDialogKind::Open;
+    // No owner: the dialog cannot go with a window that unloads while it is open.
+    auto *dlg = new QFileDialog(nullptr, open ? QStringLiteral("Открыть") : QStringLiteral("Сохранить как"));
+    const std::unique_ptr<QFileDialog> owner(dlg);
+    dlg->setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dlg->setFileMode(QFileDialog::AnyFile);
+    dlg->setNameFilters({QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)")});
+    dlg->selectNameFilter(QStringLiteral("Text Files (*.txt)"));
+    dlg->setDefaultSuffix(QString());
+    dlg->setOption(QFileDialog::DontConfirmOverwrite, true);
+    dlg->selectFile(QString());
+
+    Hooks &h = hooks();
+    if (h.on) {
+        h.fileCalls.append({kind, dlg->windowTitle(), dlg->nameFilters(), dlg->selectedNameFilter(),
+                            dlg->defaultSuffix(), !dlg->testOption(QFileDialog::DontConfirmOverwrite),
+                            dlg->fileMode() == QFileDialog::AnyFile});
+        if (!h.fileAnswers.isEmpty())
+            return h.fileAnswers.dequeue();
+        return std::nullopt;
+    }
+
+    if (dlg->exec() != QDialog::Accepted || dlg->selectedFiles().isEmpty())
+        return std::nullopt;
+    return dlg->selectedFiles().constFirst();
 }
 
 namespace dialogs_test {
@@ -148,14 +183,18 @@ void reset()
     Hooks &h = hooks();
     h.msgAnswers.clear();
     h.inputAnswers.clear();
+    h.fileAnswers.clear();
     h.msgCalls.clear();
     h.inputCalls.clear();
+    h.fileCalls.clear();
 }
 
 void queueMsgBox(MsgResult answer) { hooks().msgAnswers.enqueue(answer); }
 void queueInput(std::optional<QString> answer) { hooks().inputAnswers.enqueue(std::move(answer)); }
 const QList<MsgBoxCall> &msgBoxCalls() { return hooks().msgCalls; }
 const QList<InputBoxCall> &inputBoxCalls() { return hooks().inputCalls; }
+void queueFileDialog(std::optional<QString> answer) { hooks().fileAnswers.enqueue(std::move(answer)); }
+const QList<FileDialogCall> &fileDialogCalls() { return hooks().fileCalls; }
 
 } // namespace dialogs_test
 

@@ -1,8 +1,10 @@
 #pragma once
-// Message box and input box, one wrapper each. Tests queue the answers and read
-// back what was asked (text, title, buttons, default button, icon).
+// Message box, input box and the file dialogs, one wrapper each. Tests queue the
+// answers and read back what was asked (text, title, buttons, default button, icon;
+// the file dialog's kind and settings).
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace platform {
@@ -25,6 +27,16 @@ MsgResult msgBox(const QString &text, MsgButtons buttons = MsgButtons::OK,
 QString inputBox(const QString &prompt, const QString &title = QString(),
                  const QString &defaultText = QString());
 
+// The file dialogs of text files: the filters "Text Files (*.txt)" then "All Files (*)",
+// the first chosen; the name box empty at each use; no default extension (a name typed
+// without one is used as typed); no question before an existing file is replaced; the
+// open dialog also takes the name of a file that does not exist. Modal, without an owner.
+// The full path chosen, or std::nullopt when the user cancelled.
+enum class FileDialogKind { Open, Save };
+std::optional<QString> fileDialog(FileDialogKind kind);
+inline std::optional<QString> openFileName() { return fileDialog(FileDialogKind::Open); }
+inline std::optional<QString> saveFileName() { return fileDialog(FileDialogKind::Save); }
+
 namespace dialogs_test {
 
 struct MsgBoxCall {
@@ -41,9 +53,20 @@ struct InputBoxCall {
     QString defaultText;
 };
 
-// Turns the test hooks on: no box is shown any more; queued answers are used in
-// order; an unanswered message box returns its default button and an unanswered
-// input box its Cancel (the empty text).
+// What a file dialog was set up with when it was asked for.
+struct FileDialogCall {
+    FileDialogKind kind = FileDialogKind::Open;
+    QString title;
+    QStringList filters;
+    QString selectedFilter;
+    QString defaultSuffix;
+    bool confirmsOverwrite = true;
+    bool takesMissingFile = false;
+};
+
+// Turns the test hooks on: no box or dialog is shown any more; queued answers are used
+// in order; an unanswered message box returns its default button, an unanswered input
+// box its Cancel (the empty text) and an unanswered file dialog its cancel.
 void enable();
 void disable();
 bool enabled();
@@ -52,9 +75,11 @@ void reset(); // clears queues and records
 void queueMsgBox(MsgResult answer);
 // std::nullopt stands for Cancel.
 void queueInput(std::optional<QString> answer);
+void queueFileDialog(std::optional<QString> answer);
 
 const QList<MsgBoxCall> &msgBoxCalls();
 const QList<InputBoxCall> &inputBoxCalls();
+const QList<FileDialogCall> &fileDialogCalls();
 
 } // namespace dialogs_test
 

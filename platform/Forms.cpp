@@ -351,8 +351,10 @@ bool Forms::queryEnd()
         if (!child)
             tops.append(f);
     }
+    // A window whose own unload is under way is deciding already (its title-bar close may
+    // be what asks for the end): it is not asked again.
     for (const auto &f : tops)
-        if (f && isLoaded(f) && !query(f, UnloadMode::ProgramEnding))
+        if (f && isLoaded(f) && !m_unloading.contains(f) && !query(f, UnloadMode::ProgramEnding))
             return false;
     return true;
 }
@@ -425,6 +427,46 @@ void backToMainMenu(Form *caller)
     forms().show(forms().mainMenu());
     if (caller)
         forms().hide(caller);
+}
+
+// --- the end on a termination signal ---------------------------------------
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+extern "C" void onTerminationSignal(int signal)
+{
+    // Only what is safe in a signal handler: one byte down the pipe.
+    const unsigned char byte = static_cast<unsigned char>(signal);
+    const int saved = errno;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+void endOnTerminationSignals()
+{
+    if (g_signalPipe[0] >= 0)
+        return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_signalPipe) != 0) {
+        qWarning("no pipe for the termination signals: %s", strerror(errno));
+        return;
+    }
+    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        unsigned char byte;
+        while (::read(g_signalPipe[0], &byte, 1) > 0) {
+        }
+        forms().endNow();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGHUP, SIGINT})
+        ::sigaction(signal, &action, nullptr);
 }
 
 } // namespace platform

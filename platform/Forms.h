@@ -163,6 +163,7 @@ public:
     // Asks before the program ends: the QueryUnload of every loaded window that is not a
     // child of another (UnloadMode::ProgramEnding), in load order. False at the first that
     // refuses; nothing unloads either way. A multi-document parent answers for its children.
+    // A window whose unload is under way is not asked.
     bool queryEnd();
 
     // Ends the program at once: no QueryUnload/Unload handler runs, but every data
@@ -217,5 +218,9 @@ inline Forms &forms() { return Forms::instance(); }
 
 // The way back from a tool: show the main menu, then hide the window being left.
 void backToMainMenu(Form *caller);
+
+// SIGTERM, SIGHUP and SIGINT end the program as endNow() does, from the event loop.
+// Call once the application object exists.
+void endOnTerminationSignals();
 
 } // namespace platform

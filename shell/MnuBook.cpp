@@ -121,6 +121,10 @@ void MnuBook::Command7_Click()
 
 void MnuBook::Command3_Click()
 {
+    // Every loaded window may refuse the end first (a notepad with unsaved text asks);
+    // a refusal leaves the menu as it was.
+    if (!forms().queryEnd())
+        return;
     forms().show(QStringLiteral("FormLoad1"));
     forms().hide(formName());
 }

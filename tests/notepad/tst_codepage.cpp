@@ -58,10 +58,10 @@ private slots:
         QFETCH(QString, text);
         const auto cp = CodePage::forName(name);
         QCOMPARE(cp->decode(bytes), text);
-        QByteArray back;
+        QByteArray back("<");
         qsizetype bad = -1;
         QVERIFY(cp->encode(text, &back, &bad));
-        QCOMPARE(back, bytes);
+        QCOMPARE(back, "<" + bytes);
     }
 
     void refusesWhatItCannotHold_data()
@@ -85,7 +85,7 @@ private slots:
         qsizetype bad = -1;
         QVERIFY(!cp->encode(text, &out, &bad));
         QCOMPARE(bad, qsizetype(badIndex));
-        QVERIFY(out.isEmpty());
+        QCOMPARE(out, QByteArray("old"));
     }
 
     void multiByteCodePages()

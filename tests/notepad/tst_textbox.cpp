@@ -5,6 +5,8 @@
 #include "platform/Settings.h"
 
 #include <QDir>
+#include <QRandomGenerator>
+#include <QScrollBar>
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -14,6 +16,22 @@
 using namespace notepad;
 
 namespace {
+
+// Lines of 0 to 120 characters, Russian and Latin, with breaks of the given kinds
+// in turn, until the text has `size` bytes.
+QByteArray lines(qsizetype size, const QList<QByteArray> &breaks, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray text;
+    int line = 0;
+    while (text.size() < size) {
+        const int length = int(random.bounded(121));
+        for (int i = 0; i < length; ++i)
+            text.append(i % 7 == 3 ? ' ' : char(random.bounded(2) ? 'a' + random.bounded(26) : 0xE0 + random.bounded(32)));
+        text.append(breaks.at(line++ % breaks.size()));
+    }
+    return text;
+}
 
 QByteArray allBytes()
 {
@@ -129,6 +147,92 @@ private slots:
                 QCOMPARE(box->lineText(i), lines.at(i));
         }
         QCOMPARE(saved(*box), bytes);
+    }
+
+    // Files bigger than the first slice come in progressively.
+    void progressiveLoad_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("newBreak");
+        QTest::newRow("mixed breaks over many slices") << lines(3 << 20, {"\r\n", "\n", "\r\n", "\r"}, 1) << int(Break::CrLf);
+        QTest::newRow("LF file") << lines(1 << 20, {"\n"}, 2) << int(Break::Lf);
+        QTest::newRow("first line longer than a slice") << QByteArray(40000, 'x') + "\r" + lines(200000, {"\n"}, 3) << int(Break::Cr);
+        QByteArray cut = lines(32700, {"\n"}, 4);
+        cut = cut.leftJustified(32767, 'y') + "\r\n" + lines(200000, {"\r\n"}, 5);
+        QTest::newRow("CR LF across the first slice's end") << cut << int(Break::Lf);
+        QTest::newRow("ends without a break") << lines(500000, {"\r\n"}, 6) + "tail" << int(Break::CrLf);
+    }
+    void progressiveLoad()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, newBreak);
+        TextBox box;
+        box.resize(400, 300);
+        box.show();
+        QSignalSpy changes(&box, &TextBox::changed);
+        QSignalSpy loaded(&box, &TextBox::loaded);
+        QString error;
+        QVERIFY(box.loadFile(write(QStringLiteral("big.txt"), bytes), &error));
+        QVERIFY(box.isLoading());
+        QVERIFY(box.isReadOnly());
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QCOMPARE(changes.count(), 1);
+        QVERIFY(loaded.wait(20000));
+        QVERIFY(!box.isLoading());
+        QVERIFY(!box.isReadOnly());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(changes.count(), 1); // the slices are part of the fill
+        QVERIFY(!box.document()->isUndoAvailable());
+        QCOMPARE(int(box.newBreak()), newBreak);
+        QCOMPARE(box.textLength(), qint64(bytes.size()));
+        const qsizetype breaks = bytes.count('\r') + bytes.count('\n') - bytes.count("\r\n");
+        QCOMPARE(box.lineCount(), int(breaks + 1));
+        QVERIFY(box.verticalScrollBar()->maximum() > box.lineCount() - 100); // the view knows every line
+        QCOMPARE(saved(box), bytes);
+    }
+
+    void callsDuringALoadSeeTheWholeText()
+    {
+        const QByteArray bytes = lines(2 << 20, {"\r\n", "\n"}, 7);
+        TextBox box;
+        QSignalSpy changes(&box, &TextBox::changed);
+        QString error;
+        QVERIFY(box.loadFile(write(QStringLiteral("big.txt"), bytes), &error));
+        QVERIFY(box.isLoading());
+        QCOMPARE(box.textLength(), qint64(bytes.size()));
+        QVERIFY(!box.isLoading());
+        QVERIFY(!box.isReadOnly());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(saved(box), bytes);
+    }
+
+    void aLoadUnderWayEnds()
+    {
+        const QString big = write(QStringLiteral("big.txt"), lines(2 << 20, {"\n"}, 8));
+        QString error;
+        {
+            // Another file replaces it.
+            TextBox box;
+            QVERIFY(box.loadFile(big, &error));
+            QVERIFY(box.isLoading());
+            QVERIFY(box.loadFile(write(QStringLiteral("small.txt"), "small\r\nfile"), &error));
+            QVERIFY(!box.isLoading());
+            QVERIFY(!box.isReadOnly());
+            QVERIFY(!QGuiApplication::overrideCursor());
+            QCOMPARE(saved(box), QByteArray("small\r\nfile"));
+            QTest::qWait(150); // no slice of the old file comes late
+            QCOMPARE(saved(box), QByteArray("small\r\nfile"));
+        }
+        {
+            // The box goes away.
+            auto box = std::make_unique<TextBox>();
+            QVERIFY(box->loadFile(big, &error));
+            QVERIFY(QGuiApplication::overrideCursor());
+            box.reset();
+            QVERIFY(!QGuiApplication::overrideCursor());
+        }
     }
 
     void everyByteReadsAsOneCharacter()

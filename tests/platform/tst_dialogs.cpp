@@ -1,13 +1,17 @@
-// Message and input boxes, through the test hooks and as real modal boxes
-// answered from the keyboard; the settable clock and the counted beep.
+// Message and input boxes and the file dialogs, through the test hooks and as real modal
+// boxes answered from the keyboard; the settable clock and the counted beep.
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "WhenBoxShows.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -16,25 +20,8 @@ using namespace platform;
 Q_DECLARE_METATYPE(platform::MsgButtons)
 Q_DECLARE_METATYPE(platform::MsgIcon)
 Q_DECLARE_METATYPE(platform::MsgResult)
+Q_DECLARE_METATYPE(platform::FileDialogKind)
 
-namespace {
-
-// Runs `answer` on the modal box once it is up.
-template <class Box, class F> void whenBoxShows(F answer)
-{
-    auto *poll = new QTimer(qApp);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-        if (auto *box = qobject_cast<Box *>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            answer(box);
-        }
-    });
-    poll->start();
-}
-
-} // namespace
 
 class TestDialogs : public QObject
 {
@@ -139,7 +126,7 @@ private slots:
         QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
         int buttonCount = 0;
         int defaultShown = QMessageBox::NoButton;
-        whenBoxShows<QMessageBox>([&](QMessageBox *box) {
+        boxes::whenBoxShows<QMessageBox>([&](QMessageBox *box) {
             title = box->windowTitle();
             text = box->text();
             shownIcon = box->icon();
@@ -182,7 +169,7 @@ private slots:
         dialogs_test::disable();
 
         QString title, prompt;
-        whenBoxShows<QInputDialog>([&](QInputDialog *box) {
+        boxes::whenBoxShows<QInputDialog>([&](QInputDialog *box) {
             title = box->windowTitle();
             prompt = box->labelText();
             auto *edit = box->findChild<QLineEdit *>();
@@ -195,6 +182,82 @@ private slots:
         QCOMPARE(inputBox(QStringLiteral("Name?"), QString(), QStringLiteral("old")), answer);
         QCOMPARE(title, QStringLiteral("Velmora"));
         QCOMPARE(prompt, QStringLiteral("Name?"));
+    }
+
+    void fileDialogAnswers()
+    {
+        dialogs_test::queueFileDialog(QStringLiteral("/tmp/a.txt"));
+        dialogs_test::queueFileDialog(std::nullopt);
+        QCOMPARE(openFileName(), std::optional<QString>(QStringLiteral("/tmp/a.txt")));
+        QCOMPARE(saveFileName(), std::optional<QString>());
+        QCOMPARE(saveFileName(), std::optional<QString>()); // unanswered: cancelled
+
+        const auto &calls = dialogs_test::fileDialogCalls();
+        QCOMPARE(calls.size(), 3);
+        QCOMPARE(calls[0].kind, FileDialogKind::Open);
+        QCOMPARE(calls[1].kind, FileDialogKind::Save);
+        for (const auto &call : calls) {
+            QCOMPARE(call.filters, (QStringList{"Text Files (*.txt)", "All Files (*)"}));
+            QCOMPARE(call.selectedFilter, QStringLiteral("Text Files (*.txt)"));
+            QCOMPARE(call.defaultSuffix, QString());
+            QVERIFY(!call.confirmsOverwrite);
+            QVERIFY(call.takesMissingFile);
+        }
+        QVERIFY(dialogs_test::msgBoxCalls().isEmpty());
+    }
+
+    void realFileDialog_data()
+    {
+        QTest::addColumn<FileDialogKind>("kind");
+        QTest::addColumn<QString>("typed"); // in the temporary folder, which holds "old.txt"
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("open an existing file") << FileDialogKind::Open << "old.txt" << int(Qt::Key_Return) << true;
+        QTest::newRow("open a missing file") << FileDialogKind::Open << "missing.txt" << int(Qt::Key_Return) << true;
+        QTest::newRow("save over an existing file") << FileDialogKind::Save << "old.txt" << int(Qt::Key_Return) << true;
+        QTest::newRow("save without an extension") << FileDialogKind::Save << "notes" << int(Qt::Key_Return) << true;
+        QTest::newRow("open, Esc") << FileDialogKind::Open << "old.txt" << int(Qt::Key_Escape) << false;
+        QTest::newRow("save, Esc") << FileDialogKind::Save << "new.txt" << int(Qt::Key_Escape) << false;
+    }
+    void realFileDialog()
+    {
+        QFETCH(FileDialogKind, kind);
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(bool, chosen);
+        dialogs_test::disable();
+        QTemporaryDir dir;
+        QFile old(dir.filePath(QStringLiteral("old.txt")));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.close();
+        const QString path = dir.filePath(typed);
+
+        QString nameAtStart = QStringLiteral("?");
+        QString filter;
+        bool owned = true;
+        bool asked = false;
+        QPointer<QTimer> questionPoll;
+        boxes::whenBoxShows<QFileDialog>([&](QFileDialog *box) {
+            auto *name = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            nameAtStart = name->text();
+            filter = box->selectedNameFilter();
+            owned = box->parentWidget() != nullptr;
+            name->setText(path);
+            // A question before replacing the file would come up here: note it and say yes.
+            questionPoll = boxes::whenBoxShows<QMessageBox>([&](QMessageBox *question) {
+                asked = true;
+                question->button(QMessageBox::Yes)->click();
+            });
+            QTest::keyClick(name, Qt::Key(key));
+        });
+        const std::optional<QString> answer = fileDialog(kind);
+        delete questionPoll.data();
+
+        QCOMPARE(answer, chosen ? std::optional<QString>(path) : std::optional<QString>());
+        QCOMPARE(nameAtStart, QString());
+        QCOMPARE(filter, QStringLiteral("Text Files (*.txt)"));
+        QVERIFY(!owned);
+        QVERIFY(!asked);
     }
 
     void clockCanBePinned()

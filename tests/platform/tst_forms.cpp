@@ -6,14 +6,20 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "SqliteFile.h"
+#include "WhenBoxShows.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <csignal>
 
 using namespace platform;
 
@@ -739,6 +745,90 @@ private slots:
         QCOMPARE(forms().loadedForms(), loaded);
         QVERIFY(window(QStringLiteral("Alpha"))->isVisible());
         QCOMPARE(m_ends, 0);
+    }
+
+    // A box stays whole, and answers, when a handler unloads the window it was asked over.
+    void boxOutlivesTheWindowBehindIt_data()
+    {
+        QTest::addColumn<bool>("input");
+        QTest::newRow("message box") << false;
+        QTest::newRow("input box") << true;
+    }
+    void boxOutlivesTheWindowBehindIt()
+    {
+        QFETCH(bool, input);
+        QVERIFY(forms().get<TestWindow>(QStringLiteral("Beta"))); // keeps the program going
+        QVERIFY(forms().show(QStringLiteral("Alpha")));
+        QPointer<TestWindow> alpha = window(QStringLiteral("Alpha"));
+        QVERIFY(QTest::qWaitForWindowActive(alpha));
+        dialogs_test::disable();
+        bool boxWhole = false;
+        const auto unloadThenAnswer = [&](QDialog *box) {
+            const QPointer<QDialog> guard = box;
+            QVERIFY(forms().unload(QStringLiteral("Alpha")));
+            flushDeletes();
+            boxWhole = alpha.isNull() && guard;
+            if (guard)
+                QTest::keyClick(box, Qt::Key_Return);
+        };
+        if (input) {
+            boxes::whenBoxShows<QInputDialog>([&](QInputDialog *box) {
+                box->findChild<QLineEdit *>()->setText(QStringLiteral("typed"));
+                unloadThenAnswer(box);
+            });
+            QCOMPARE(inputBox(QStringLiteral("Name?")), QStringLiteral("typed"));
+        } else {
+            boxes::whenBoxShows<QMessageBox>(unloadThenAnswer);
+            QCOMPARE(msgBox(QStringLiteral("Sure?"), MsgButtons::YesNo), MsgResult::Yes);
+        }
+        dialogs_test::enable();
+        QVERIFY(boxWhole);
+        QCOMPARE(m_ends, 0);
+    }
+
+    void stateHoldsOneTypePerName()
+    {
+        forms().state<WindowState>(QStringLiteral("Alpha")).loads = 3;
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, forms().state<QString>(QStringLiteral("Alpha")));
+        QCOMPARE(forms().state<WindowState>(QStringLiteral("Alpha")).loads, 3);
+        QCOMPARE(forms().state<QString>(QStringLiteral("Beta")), QString());
+    }
+
+    void windowThatNamesItselfOtherwiseFailsLoudly()
+    {
+        QVERIFY(forms().nameMismatches().isEmpty());
+        forms().registerForm(QStringLiteral("Liar"), [] { return new TestWindow(QStringLiteral("Other")); });
+
+        QCOMPARE(forms().nameMismatches(), QStringList{QStringLiteral("registered as Liar, names itself Other")});
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, forms().show(QStringLiteral("Liar")));
+        QVERIFY(forms().loadedForms().isEmpty());
+        QVERIFY(g_log.isEmpty()); // nothing loaded
+    }
+
+    // A termination signal ends the program as the immediate end does.
+    void terminationSignalEndsNow_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+    void terminationSignalEndsNow()
+    {
+        QFETCH(int, signal);
+        endOnTerminationSignals();
+        QVERIFY(forms().show(QStringLiteral("Alpha")));
+        TestWindow *a = window(QStringLiteral("Alpha"));
+        a->Text2->setText(QStringLiteral("Signalled"));
+        g_log.clear();
+
+        ::raise(signal);
+
+        QTRY_COMPARE(m_ends, 1);
+        QCOMPARE(g_log, QStringList{QStringLiteral("END")});
+        QVERIFY(!a->Timer1->isActive());
+        QCOMPARE(sqlitefile::value(g_database, QStringLiteral("SELECT name FROM address")).toString(),
+                 QStringLiteral("Signalled"));
     }
 
     void enterAndEsc_data()

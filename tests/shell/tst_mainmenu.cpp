@@ -8,6 +8,28 @@
 using namespace fixture;
 using platform::forms;
 
+namespace {
+
+// A tool that may refuse the end of the program (as a notepad with unsaved text does).
+class Keeper : public Tool
+{
+public:
+    Keeper() : Tool(QStringLiteral("Keeper")) {}
+    bool refuse = false;
+    int asked = 0;
+
+protected:
+    bool Form_QueryUnload(platform::UnloadMode mode) override
+    {
+        if (mode != platform::UnloadMode::ProgramEnding)
+            return true;
+        ++asked;
+        return !refuse;
+    }
+};
+
+} // namespace
+
 class TestMainMenu : public QObject
 {
     Q_OBJECT
@@ -21,7 +43,11 @@ class TestMainMenu : public QObject
     }
 
 private slots:
-    void initTestCase() { registerWindows(); }
+    void initTestCase()
+    {
+        registerWindows();
+        forms().registerForm(QStringLiteral("Keeper"), [] { return new Keeper(); });
+    }
     void init() { run.start(QDateTime(QDate(2024, 3, 9), QTime(12, 0))); }
     void cleanup() { run.finish(); }
 
@@ -211,6 +237,37 @@ private slots:
         QVERIFY(forms().isLoaded(QStringLiteral("MnuBook")));
         QVERIFY(!run.ended);
         QTRY_VERIFY_WITH_TIMEOUT(run.ended, 5000);
+    }
+
+    // Before the end starts, every loaded window is asked; one refusal keeps the menu as it was.
+    void exitAsksTheLoadedWindowsFirst_data()
+    {
+        QTest::addColumn<bool>("titleBar");
+        QTest::addColumn<bool>("refuse");
+        QTest::newRow("Выход, refused") << false << true;
+        QTest::newRow("title-bar close, refused") << true << true;
+        QTest::newRow("Выход, agreed") << false << false;
+        QTest::newRow("title-bar close, agreed") << true << false;
+    }
+    void exitAsksTheLoadedWindowsFirst()
+    {
+        QFETCH(bool, titleBar);
+        QFETCH(bool, refuse);
+        auto *menu = showMenu();
+        auto *keeper = forms().get<Keeper>(QStringLiteral("Keeper")); // loaded, hidden
+        keeper->refuse = refuse;
+
+        if (titleBar)
+            menu->close();
+        else
+            click(menu->Command3);
+
+        QCOMPARE(keeper->asked, 1);
+        QCOMPARE(menu->isVisible(), refuse);
+        QCOMPARE(forms().isLoaded(QStringLiteral("FormLoad1")), !refuse);
+        QVERIFY(forms().isLoaded(QStringLiteral("MnuBook")));
+        QCOMPARE(forms().loaded(QStringLiteral("Keeper")), keeper);
+        QVERIFY(!run.ended);
     }
 };
 

@@ -1,0 +1,245 @@
+// The notepad's text box on a 20 MiB file of Russian and Latin lines in code page
+// 1251 with CR LF breaks: open to painted, a typed character, caret moves, save,
+// peak memory, and an empty box's window.
+//
+//   xvfb-run -s "-screen 0 1280x1024x24" ./build/bench/bench_notepad   (a real paint)
+//   QT_QPA_PLATFORM=offscreen ./build/bench/bench_notepad
+#include "notepad/CodePage.h"
+#include "notepad/TextBox.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <ctime>
+
+using namespace notepad;
+
+namespace {
+
+// The text: lines of 1 to 16 words, Russian and Latin mixed, CR LF after each.
+QByteArray makeText(qint64 size)
+{
+    static const char *const words[] = {
+        "Привет", "мир", "записная", "книжка", "текст", "строка", "файл", "окно", "сохранить", "открыть",
+        "Блокнот", "документ", "кодовая", "страница", "поиск", "замена", "the", "quick", "brown", "fox",
+        "jumps", "over", "lazy", "dog", "notepad", "window", "line", "break", "code", "page", "2024,",
+        "Ёлка", "щука", "ЭХО", "Ж-ж-ж", "(скобки)", "«кавычки»", "№12", "100%", "e-mail:", "a@b.ru"};
+    QRandomGenerator random(20240);
+    QString text;
+    text.reserve(size + 200);
+    while (text.size() < size) {
+        const int count = 1 + int(random.bounded(16));
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                text += QLatin1Char(' ');
+            text += QString::fromUtf8(words[random.bounded(int(std::size(words)))]);
+        }
+        text += QStringLiteral("\r\n");
+    }
+    text.truncate(size);
+    QByteArray bytes;
+    qsizetype bad = -1;
+    CodePage::forName(QStringLiteral("windows-1251"))->encode(text, &bytes, &bad);
+    return bytes;
+}
+
+qint64 peakRssKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A document window stand-in: the box filling a shown window.
+struct Window {
+    QWidget window;
+    TextBox *box;
+    PaintCounter counter;
+
+    Window()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        box = new TextBox(&window);
+        QFont font(QStringLiteral("MS Sans Serif"));
+        font.setPointSizeF(9.75);
+        font.setBold(true);
+        box->setFont(font);
+        layout->addWidget(box);
+        box->viewport()->installEventFilter(&counter);
+        window.resize(900, 700);
+    }
+    // Runs the event loop until the box has painted once more.
+    void waitForPaint()
+    {
+        const int before = counter.paints;
+        QElapsedTimer t;
+        t.start();
+        while (counter.paints == before && t.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    // Runs the event loop until a progressive load is whole.
+    void waitForLoad()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (box->isLoading() && t.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+};
+
+// The process's CPU time: on a busy machine the wall clock also counts the time spent
+// waiting for a processor.
+double cpuMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Wall and CPU time since construction or restart().
+struct Stopwatch {
+    QElapsedTimer wall;
+    double cpu0 = 0;
+    Stopwatch() { restart(); }
+    void restart()
+    {
+        wall.start();
+        cpu0 = cpuMs();
+    }
+    double wallMs() const { return double(wall.nsecsElapsed()) / 1e6; }
+    double cpuMsSince() const { return cpuMs() - cpu0; }
+};
+
+void report(const char *what, const Stopwatch &t, const char *target, int times = 1)
+{
+    std::printf("%-48s wall %8.1f ms  cpu %8.1f ms   (target %s)\n", what, t.wallMs() / times, t.cpuMsSince() / times,
+                target);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    // --at-once: complete the load inside the open, for comparison; --load-only: stop
+    // after the load (for counting instructions with "perf stat").
+    const bool atOnce = QCoreApplication::arguments().contains(QStringLiteral("--at-once"));
+    const bool loadOnly = QCoreApplication::arguments().contains(QStringLiteral("--load-only"));
+    // --mib N: the size of the text (20 unless given).
+    const QStringList args = QCoreApplication::arguments();
+    const qsizetype mibAt = args.indexOf(QStringLiteral("--mib"));
+    const qint64 mib = mibAt > 0 && mibAt + 1 < args.size() ? args.at(mibAt + 1).toLongLong() : 20;
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("big.txt"));
+    {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(makeText(mib << 20)) < 0)
+            return 1;
+    }
+    std::printf("platform %s, file %lld bytes%s\n", qPrintable(QGuiApplication::platformName()),
+                QFileInfo(file).size(), atOnce ? ", loaded at once" : "");
+
+    for (const char *which : {"first empty box window shown and painted", "another empty box window"}) {
+        Stopwatch t;
+        Window empty;
+        empty.window.show();
+        empty.waitForPaint();
+        report(which, t, "<= 50 ms");
+    }
+
+    Window w;
+    w.window.show();
+    w.waitForPaint();
+
+    Stopwatch t;
+    QString error;
+    if (!w.box->loadFile(file, &error)) {
+        std::printf("%s\n", qPrintable(error));
+        return 1;
+    }
+    if (atOnce)
+        w.box->finishLoading();
+    report("loadFile returned", t, "-");
+    w.waitForPaint();
+    report("open to first screen painted", t, "<= 1200 ms, aim 600");
+    const int paintsBefore = w.counter.paints;
+    w.waitForLoad();
+    report("open to whole text in the box", t, "<= 1500 ms");
+    std::printf("  paints while loading %d, lines %d, text length %lld\n", w.counter.paints - paintsBefore,
+                w.box->lineCount(), w.box->textLength());
+    w.waitForPaint();
+    if (loadOnly)
+        return 0;
+
+    // A typed character in the middle of the text, until painted.
+    w.box->setFocus();
+    w.box->setSelStart(w.box->textLength() / 2);
+    w.waitForPaint();
+    double worst = 0;
+    Stopwatch all;
+    const int keys = 20;
+    for (int i = 0; i < keys; ++i) {
+        Stopwatch one;
+        QTest::keyClick(w.box, i % 5 == 4 ? Qt::Key_Return : Qt::Key_Y);
+        w.waitForPaint();
+        worst = qMax(worst, one.wallMs());
+    }
+    report("typed character to painted (mean)", all, "<= 16 ms", keys);
+    std::printf("%-48s wall %8.1f ms\n", "typed character to painted (worst)", worst);
+
+    // Caret moves by program position, and the conversions back.
+    QRandomGenerator random(7);
+    const int moves = 2000;
+    qint64 sum = 0;
+    t.restart();
+    for (int i = 0; i < moves; ++i) {
+        w.box->setSelStart(qint64(random.bounded(quint64(w.box->textLength()))));
+        w.box->setSelLength(5);
+        sum += w.box->selStart() + w.box->selLength();
+    }
+    report("caret moved anywhere, view scrolled to it", t, "-", moves);
+    t.restart();
+    for (int i = 0; i < moves; ++i) {
+        const qint64 pos = qint64(random.bounded(quint64(w.box->textLength())));
+        sum += w.box->lineStart(w.box->lineAt(pos));
+    }
+    report("position to line and line start", t, "-", moves);
+
+    t.restart();
+    if (!w.box->saveFile(dir.filePath(QStringLiteral("saved.txt")), &error)) {
+        std::printf("%s\n", qPrintable(error));
+        return 1;
+    }
+    report("save", t, "<= 300 ms");
+    std::printf("peak RSS %lld MB (target <= 250 MB)%s\n", peakRssKb() / 1024, sum < 0 ? " " : "");
+    return 0;
+}

@@ -1,0 +1,144 @@
+#include "notepad/FILOPEN.h"
+
+#include "notepad/MDINOTE1.h"
+#include "notepad/TextBox.h"
+#include "notepad/frmMDI.h"
+#include "notepad/frmNotePad.h"
+#include "platform/Dialogs.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace platform;
+
+namespace notepad::FILOPEN {
+
+bool IsUntitled(const QString &caption)
+{
+    return caption.left(8) == QLatin1String("Untitled") || caption == frmNotePad::designCaption();
+}
+
+void ChooseAndOpenFile()
+{
+    const std::optional<QString> path = openFileName();
+    if (!path)
+        return; // cancelled: nothing opened, nothing recorded
+    OpenFileInNewWindow(*path);
+    RememberRecentFile(*path);
+}
+
+QString AskSaveFileName()
+{
+    return saveFileName().value_or(QString());
+}
+
+void OpenFileInNewWindow(const QString &path)
+{
+    frmMDI *frame = MDINOTE1::Frame();
+    if (!frame)
+        return;
+    // A file that cannot be opened is reported before any slot is taken.
+    const QFileInfo info(path);
+    QFile probe(path);
+    if (path.isEmpty() || info.isDir() || !probe.open(QIODevice::ReadOnly)) {
+        msgBox(QStringLiteral("Can't open file: ") + path);
+        return;
+    }
+    probe.close();
+
+    const qint16 i = MDINOTE1::TakeSlot();
+    if (i == DocumentSlots::kNoSlot)
+        return;
+    // The Tag comes before the text, so the change handler finds its slot. The text box
+    // shows the hourglass while it reads.
+    frmNotePad *document = MDINOTE1::LoadDocument(i);
+    if (!document)
+        return;
+    QString error;
+    if (!document->Text1->loadFile(path, &error)) {
+        // The box cannot hold it: the window goes again, its slot free, nothing else changed.
+        MDINOTE1::DocumentStates()[i].Changed = kFalse;
+        forms().unload(document);
+        msgBox(error);
+        return;
+    }
+    document->setCaption(path.toUpper());
+    document->setFilePath(info.absoluteFilePath());
+    MDINOTE1::DocumentStates()[i].Changed = kFalse;
+    frame->showDocument(document);
+    MDINOTE1::ShowEditButtons(true);
+    if (const QString warning = document->Text1->loadWarning(); !warning.isEmpty())
+        msgBox(warning, MsgButtons::OK, MsgIcon::Exclamation, appTitle());
+}
+
+bool SaveDocument(frmNotePad *window, const QString &path)
+{
+    if (!window)
+        return false;
+    // The text box shows the hourglass while it writes.
+    QString error;
+    if (!window->Text1->saveFile(path, &error)) {
+        msgBox(error, MsgButtons::OK, MsgIcon::Exclamation, appTitle());
+        return false;
+    }
+    window->setCaption(path.toUpper());
+    window->setFilePath(QFileInfo(path).absoluteFilePath());
+    MDINOTE1::SetChanged(window, false);
+    return true;
+}
+
+void Save(frmNotePad *window)
+{
+    if (!window)
+        return;
+    // A document of a file is written to its real path; the caption only shows it.
+    const QString name = IsUntitled(window->Caption()) || window->filePath().isEmpty()
+        ? AskSaveFileName()
+        : window->filePath();
+    if (!name.isEmpty())
+        SaveDocument(window, name);
+}
+
+void SaveAs(frmNotePad *window)
+{
+    if (!window)
+        return;
+    const QString name = AskSaveFileName();
+    if (name.isEmpty())
+        return;
+    SaveDocument(window, name);
+    RememberRecentFile(name);
+}
+
+bool CloseQuestion(frmNotePad *window)
+{
+    if (!window || !MDINOTE1::IsChanged(window))
+        return true;
+    const frmMDI *frame = MDINOTE1::Frame();
+    const QString text = QStringLiteral("Файл [") + window->Caption() + QStringLiteral("] не сохранен.")
+        + QChar(10) + QChar(13) + QStringLiteral("Сохранить файл?");
+    const MsgResult answer = msgBox(text, MsgButtons::YesNoCancel, MsgIcon::Exclamation,
+                                    frame ? frame->windowTitle() : QStringLiteral("Блокнот"), 0);
+    switch (answer) {
+    case MsgResult::No:
+        return true; // closes unsaved; the flag stays until the slot is taken again
+    case MsgResult::Yes: {
+        // Always asks for a name, also for a document that has a file.
+        const QString name = AskSaveFileName();
+        if (name.isEmpty())
+            return false;
+        // A failed save keeps the window open with its text and its flag.
+        return SaveDocument(window, name);
+    }
+    default:
+        return false;
+    }
+}
+
+void RememberRecentFile(const QString &path)
+{
+    Q_UNUSED(path);
+    // The recent-file list is not kept yet.
+}
+
+} // namespace notepad::FILOPEN

@@ -1,0 +1,50 @@
+#pragma once
+// The notepad module: the document slots that every notepad window shares, the
+// slot search, the any-open test and the new-document command.
+#include "notepad/DocumentSlots.h"
+
+#include <QList>
+#include <QPointer>
+
+namespace notepad {
+
+class frmMDI;
+class frmNotePad;
+
+namespace MDINOTE1 {
+
+// The slot states, bounds 0 to n like the windows below.
+DocumentSlots &DocumentStates();
+// Element i is the window of slot i while it is loaded.
+QList<QPointer<frmNotePad>> &Documents();
+
+// Makes both tables afresh with the bounds 0 to 1: no window, every flag 0.
+void MakeFirstSlot();
+// The lowest free slot or a new one at the end, marked in use; 0 when every slot
+// is in use.
+qint16 FindFreeSlot();
+// Like FindFreeSlot, but says so to the user when no slot is left.
+qint16 TakeSlot();
+qint16 AnyDocumentOpen();
+// Opens a new, empty document window in a slot.
+void NewDocument();
+// The window of the slot, loaded when it is not, with its Tag set to the slot.
+frmNotePad *LoadDocument(int slot);
+// Marks the slot changed or clean (nothing for a Tag that names no slot).
+void SetChanged(const frmNotePad *window, bool changed);
+bool IsChanged(const frmNotePad *window);
+// Every loaded document window (shown or hidden), in slot order.
+QList<frmNotePad *> LoadedDocuments();
+
+// The frame when it is loaded (never loads it), and its active document window.
+frmMDI *Frame();
+frmNotePad *ActiveDocument();
+// Shows or hides the toolbar's cut, copy and paste images.
+void ShowEditButtons(bool visible);
+
+// Brings the recent-file menus of the frame and of every document window up to date
+// from the recent-file list.
+void RefreshRecentMenus();
+
+} // namespace MDINOTE1
+} // namespace notepad

@@ -1,0 +1,291 @@
+#include "notepad/frmMDI.h"
+
+#include "notepad/FILOPEN.h"
+#include "notepad/MDINOTE1.h"
+#include "notepad/TextBox.h"
+#include "notepad/frmNotePad.h"
+#include "platform/Units.h"
+
+#include <QAction>
+#include <QDir>
+#include <QEvent>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+using namespace platform;
+
+namespace notepad {
+
+frmMDI::frmMDI()
+    : Form(QString::fromLatin1(kName))
+{
+    setWindowTitle(QStringLiteral("Блокнот"));
+
+    // Its own menus; no shortcut keys.
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    menuBar->setNativeMenuBar(false);
+    auto addMenu = [this](const QString &name, const QString &title) {
+        auto *menu = new QMenu(title, this);
+        menu->setObjectName(name);
+        menu->menuAction()->setObjectName(name);
+        m_ownMenus.append(menu);
+        return menu;
+    };
+    auto addItem = [](QMenu *menu, const QString &name, const QString &caption) {
+        QAction *item = menu->addAction(caption);
+        item->setObjectName(name);
+        return item;
+    };
+    mnuFile = addMenu(QStringLiteral("mnuFile"), QStringLiteral("Файл"));
+    mnuFNew = addItem(mnuFile, QStringLiteral("mnuFNew"), QStringLiteral("Новый"));
+    mnuFOpen = addItem(mnuFile, QStringLiteral("mnuFOpen"), QStringLiteral("Открыть"));
+    Exit = addItem(mnuFile, QStringLiteral("Exit"), QStringLiteral("Выход"));
+    QAction *line = mnuFile->addSeparator();
+    line->setObjectName(elementName(QStringLiteral("mnuRecentFile"), 0));
+    mnuRecentFile.insert(0, line);
+    for (int i = 1; i <= 4; ++i)
+        mnuRecentFile.insert(i, addItem(mnuFile, elementName(QStringLiteral("mnuRecentFile"), i),
+                                        QStringLiteral("RecentFile%1").arg(i)));
+    for (QAction *item : std::as_const(mnuRecentFile))
+        item->setVisible(false);
+    mnuOptions = addMenu(QStringLiteral("mnuOptions"), QStringLiteral("Настройка"));
+    mnuOToolbar = addItem(mnuOptions, QStringLiteral("mnuOToolbar"), QStringLiteral("Покозать кнопки"));
+    mnuHelp = addMenu(QStringLiteral("mnuHelp"), QStringLiteral("Помощь"));
+    mnuAbout = addItem(mnuHelp, QStringLiteral("mnuAbout"), QStringLiteral("О пограмме"));
+
+    // The toolbar strip along the top of the client area, the documents below it.
+    picToolbar = new PictureBox(this, QStringLiteral("picToolbar"), QString(), 0, 0, 7875, 375);
+    picToolbar->setBackColour(0x00927A67);
+    picToolbar->setFixedHeight(twips(375));
+    imgFileNewButton = addButton(QStringLiteral("imgFileNewButton"), 0, 360);
+    imgFileOpenButton = addButton(QStringLiteral("imgFileOpenButton"), 360, 360);
+    imgCutButton = addButton(QStringLiteral("imgCutButton"), 840, 375);
+    imgCopyButton = addButton(QStringLiteral("imgCopyButton"), 1200, 375);
+    imgPasteButton = addButton(QStringLiteral("imgPasteButton"), 1560, 375);
+
+    mdiArea = new QMdiArea(this);
+    mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea->setBackground(QColor(0, 128, 128));
+    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(picToolbar);
+    layout->addWidget(mdiArea, 1);
+
+    resize(twips(7875), twips(5880) + menuBar->sizeHint().height());
+    placeTwips(2355, 1875);
+    updateMenuBar();
+
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, &frmMDI::updateMenuBar);
+    connect(Exit, &QAction::triggered, this, &frmMDI::Exit_Click);
+    connect(mnuFNew, &QAction::triggered, this, &frmMDI::mnuFNew_Click);
+    connect(mnuFOpen, &QAction::triggered, this, &frmMDI::mnuFOpen_Click);
+    connect(mnuAbout, &QAction::triggered, this, &frmMDI::mnuAbout_Click);
+}
+
+frmMDI::~frmMDI()
+{
+    // The client area's windows go after this part of the frame: they must not call back.
+    disconnect(mdiArea, nullptr, this, nullptr);
+}
+
+Image *frmMDI::addButton(const QString &name, int left, int width)
+{
+    // The raised picture; without it the image keeps its designed size.
+    auto *image = new Image(picToolbar, name, QStringLiteral(":/pictures/%1Up.bmp").arg(name), left, 0, width, 330);
+    if (!image->pixmap().isNull())
+        image->resize(image->pixmap().size());
+    return image;
+}
+
+void frmMDI::Form_Load()
+{
+    // The frame shows itself before anything else.
+    forms().show(formName());
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    MDINOTE1::MakeFirstSlot();
+    frmNotePad *first = MDINOTE1::LoadDocument(1);
+    MDINOTE1::DocumentStates()[1].Changed = kFalse;
+    if (first)
+        showDocument(first); // keeps its design caption
+    MDINOTE1::RefreshRecentMenus();
+}
+
+bool frmMDI::Form_QueryUnload(UnloadMode mode)
+{
+    // The program is ending without the frame's close: every changed document, hidden
+    // ones too, asks its close question first; a cancel stops the end.
+    if (mode == UnloadMode::ProgramEnding) {
+        for (frmNotePad *document : MDINOTE1::LoadedDocuments())
+            if (!FILOPEN::CloseQuestion(document))
+                return false;
+    }
+    return true;
+}
+
+void frmMDI::Form_Unload()
+{
+    if (MDINOTE1::AnyDocumentOpen() == kFalse)
+        forms().endNow();
+}
+
+void frmMDI::Exit_Click()
+{
+    backToMainMenu(this);
+}
+
+void frmMDI::mnuFNew_Click()
+{
+    MDINOTE1::NewDocument();
+}
+
+void frmMDI::mnuFOpen_Click()
+{
+    FILOPEN::ChooseAndOpenFile();
+}
+
+void frmMDI::mnuAbout_Click()
+{
+    forms().show(QStringLiteral("About"));
+}
+
+// --- the client area ---------------------------------------------------------
+
+static frmNotePad *documentOf(QMdiSubWindow *sub)
+{
+    return sub ? qobject_cast<frmNotePad *>(sub->widget()) : nullptr;
+}
+
+static QMdiSubWindow *subWindowOf(frmNotePad *document)
+{
+    return document ? qobject_cast<QMdiSubWindow *>(document->parentWidget()) : nullptr;
+}
+
+frmNotePad *frmMDI::activeDocument() const
+{
+    QMdiSubWindow *sub = mdiArea->currentSubWindow();
+    return sub && sub->isVisibleTo(mdiArea) ? documentOf(sub) : nullptr;
+}
+
+QList<frmNotePad *> frmMDI::shownDocuments() const
+{
+    QList<frmNotePad *> shown;
+    for (QMdiSubWindow *sub : mdiArea->subWindowList(QMdiArea::CreationOrder))
+        if (frmNotePad *document = documentOf(sub); document && sub->isVisibleTo(mdiArea))
+            shown.append(document);
+    return shown;
+}
+
+void frmMDI::adopt(frmNotePad *document)
+{
+    if (subWindowOf(document))
+        return;
+    QMdiSubWindow *sub = mdiArea->addSubWindow(document);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->setWindowIcon(document->windowIcon());
+    sub->hide();
+    sub->installEventFilter(this);
+    connect(document, &QObject::destroyed, this, &frmMDI::updateMenuBar, Qt::QueuedConnection);
+}
+
+void frmMDI::showDocument(frmNotePad *document)
+{
+    adopt(document);
+    QMdiSubWindow *sub = subWindowOf(document);
+    if (!sub)
+        return;
+    forms().show(document);
+    document->Text1->setFocus();
+    updateMenuBar();
+}
+
+void frmMDI::hideDocument(frmNotePad *document)
+{
+    if (subWindowOf(document))
+        forms().hide(document);
+    updateMenuBar();
+}
+
+void frmMDI::activateDocument(frmNotePad *document)
+{
+    if (QMdiSubWindow *sub = subWindowOf(document); sub && sub->isVisibleTo(mdiArea)) {
+        mdiArea->setActiveSubWindow(sub);
+        document->Text1->setFocus();
+    }
+    updateMenuBar();
+}
+
+bool frmMDI::eventFilter(QObject *watched, QEvent *event)
+{
+    // Hidden by its "Выход" or on its way out when it unloads.
+    if (event->type() == QEvent::Hide) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(watched); sub && sub->isHidden())
+            activateNext();
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void frmMDI::activateNext()
+{
+    if (activeDocument())
+        return;
+    QList<QMdiSubWindow *> order = mdiArea->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = order.crbegin(); it != order.crend(); ++it) {
+        if ((*it)->isVisibleTo(mdiArea) && documentOf(*it)) {
+            activateDocument(documentOf(*it));
+            return;
+        }
+    }
+    updateMenuBar();
+}
+
+void frmMDI::cascade()
+{
+    mdiArea->cascadeSubWindows();
+}
+
+void frmMDI::tileHorizontally()
+{
+    QList<QMdiSubWindow *> windows;
+    for (QMdiSubWindow *sub : mdiArea->subWindowList(QMdiArea::StackingOrder))
+        if (sub->isVisibleTo(mdiArea) && !sub->isMinimized())
+            windows.append(sub);
+    if (windows.isEmpty())
+        return;
+    // Full-width windows one above another, the active one at the top.
+    if (QMdiSubWindow *active = mdiArea->currentSubWindow(); windows.removeOne(active))
+        windows.prepend(active);
+    const QRect area = mdiArea->viewport()->rect();
+    const int n = int(windows.size());
+    for (int i = 0; i < n; ++i) {
+        const int top = area.height() * i / n;
+        const int bottom = area.height() * (i + 1) / n;
+        QMdiSubWindow *sub = windows.at(i);
+        if (sub->isMaximized())
+            sub->showNormal();
+        sub->setGeometry(0, top, area.width(), bottom - top);
+    }
+}
+
+void frmMDI::updateMenuBar()
+{
+    const frmNotePad *document = activeDocument();
+    const QList<QMenu *> wanted = document ? document->menus() : m_ownMenus;
+    if (wanted == m_shownMenus && menuBar->actions().size() == wanted.size())
+        return;
+    menuBar->clear();
+    for (QMenu *menu : wanted)
+        menuBar->addMenu(menu);
+    m_shownMenus = wanted;
+}
+
+} // namespace notepad

@@ -1,0 +1,261 @@
+#include "notepad/frmNotePad.h"
+
+#include "notepad/FILOPEN.h"
+#include "notepad/MDINOTE1.h"
+#include "notepad/TextBox.h"
+#include "notepad/frmMDI.h"
+#include "platform/Controls.h"
+#include "platform/Units.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPalette>
+
+using namespace platform;
+
+namespace notepad {
+
+QString frmNotePad::designCaption()
+{
+    return QStringLiteral("Untiled");
+}
+
+frmNotePad::frmNotePad()
+    : Form(QString::fromLatin1(kName))
+{
+    setWindowTitle(designCaption());
+    setBackColour(0x80000005);
+    paintText(this, 0x80000008);
+    setFont(designFont(8.25, true));
+    setClientTwips(7920, 6315);
+
+    fillText1();
+
+    // The menu bar, in its designed order; the frame shows it while this window is active.
+    mnuFile = addMenu(QStringLiteral("mnuFile"), QStringLiteral("&Файл"));
+    mnuFNew = addItem(mnuFile, QStringLiteral("mnuFNew"), QStringLiteral("&Новый"));
+    mnuFOpen = addItem(mnuFile, QStringLiteral("mnuFOpen"), QStringLiteral("&Открыть"));
+    mnuFClose = addItem(mnuFile, QStringLiteral("mnuFClose"), QStringLiteral("&Отмена"));
+    mnuFSave = addItem(mnuFile, QStringLiteral("mnuFSave"), QStringLiteral("&Сохранить"));
+    mnuFSaveAs = addItem(mnuFile, QStringLiteral("mnuFSaveAs"), QStringLiteral("Сохранить &как..."));
+    mnuFSep = addSeparator(mnuFile, QStringLiteral("mnuFSep"));
+    mnuFExit = addItem(mnuFile, QStringLiteral("mnuFExit"), QStringLiteral("Выход"));
+    mnuRecentFile.insert(0, addSeparator(mnuFile, elementName(QStringLiteral("mnuRecentFile"), 0)));
+    for (int i = 1; i <= 4; ++i)
+        mnuRecentFile.insert(i, addItem(mnuFile, elementName(QStringLiteral("mnuRecentFile"), i),
+                                        QStringLiteral("RecentFile%1").arg(i)));
+    for (QAction *item : std::as_const(mnuRecentFile))
+        item->setVisible(false);
+
+    mnuEdit = addMenu(QStringLiteral("mnuEdit"), QStringLiteral("&Правка"));
+    mnuECut = addItem(mnuEdit, QStringLiteral("mnuECut"), QStringLiteral("Отменить"), QKeySequence(QStringLiteral("Ctrl+X")));
+    mnuECopy = addItem(mnuEdit, QStringLiteral("mnuECopy"), QStringLiteral("&Копировать"), QKeySequence(QStringLiteral("Ctrl+C")));
+    mnuEPaste = addItem(mnuEdit, QStringLiteral("mnuEPaste"), QStringLiteral("&Вставить"), QKeySequence(QStringLiteral("Ctrl+V")));
+    mnuEDelete = addItem(mnuEdit, QStringLiteral("mnuEDelete"), QStringLiteral("Удалить"), QKeySequence(Qt::Key_Delete));
+    mnuESep1 = addSeparator(mnuEdit, QStringLiteral("mnuESep1"));
+    mnuESelectAll = addItem(mnuEdit, QStringLiteral("mnuESelectAll"), QStringLiteral("Выделить &Всё"));
+    mnuETime = addItem(mnuEdit, QStringLiteral("mnuETime"), QStringLiteral("Время/&Дата"));
+
+    mnuSearch = addMenu(QStringLiteral("mnuSearch"), QStringLiteral("&Поиск"));
+    mnuSFind = addItem(mnuSearch, QStringLiteral("mnuSFind"), QStringLiteral("&Искать"));
+    mnuSFindNext = addItem(mnuSearch, QStringLiteral("mnuSFindNext"), QStringLiteral("Искать &Далее"), QKeySequence(Qt::Key_F3));
+
+    mnuOptions = addMenu(QStringLiteral("mnuOptions"), QStringLiteral("&Настройка"));
+    mnuOToolbar = addItem(mnuOptions, QStringLiteral("mnuOToolbar"), QStringLiteral("&Покозать кнопки"));
+    mnuFont = mnuOptions->addMenu(QStringLiteral("&Шрифт"));
+    mnuFont->setObjectName(QStringLiteral("mnuFont"));
+    mnuFont->menuAction()->setObjectName(QStringLiteral("mnuFont"));
+    mnuFontName.insert(0, addItem(mnuFont, elementName(QStringLiteral("mnuFontName"), 0), QStringLiteral("Выбрать шрифт")));
+
+    mnuWindow = addMenu(QStringLiteral("mnuWindow"), QStringLiteral("&Окно"));
+    mnuWCascade = addItem(mnuWindow, QStringLiteral("mnuWCascade"), QStringLiteral("&Меньше"));
+    mnuWTile = addItem(mnuWindow, QStringLiteral("mnuWTile"), QStringLiteral("&Больше"));
+
+    mnuHelp = addMenu(QStringLiteral("mnuHelp"), QStringLiteral("Помощь"));
+    mnuAbout = addItem(mnuHelp, QStringLiteral("mnuAbout"), QStringLiteral("О программе"));
+
+    connect(Text1, &TextBox::changed, this, &frmNotePad::Text1_Change);
+    connect(mnuFNew, &QAction::triggered, this, &frmNotePad::mnuFNew_Click);
+    connect(mnuFOpen, &QAction::triggered, this, &frmNotePad::mnuFOpen_Click);
+    connect(mnuFClose, &QAction::triggered, this, &frmNotePad::mnuFClose_Click);
+    connect(mnuFSave, &QAction::triggered, this, &frmNotePad::mnuFSave_Click);
+    connect(mnuFSaveAs, &QAction::triggered, this, &frmNotePad::mnuFSaveAs_Click);
+    connect(mnuFExit, &QAction::triggered, this, &frmNotePad::mnuFExit_Click);
+    connect(mnuWCascade, &QAction::triggered, this, &frmNotePad::mnuWCascade_Click);
+    connect(mnuWTile, &QAction::triggered, this, &frmNotePad::mnuWTile_Click);
+    connect(mnuAbout, &QAction::triggered, this, &frmNotePad::mnuAbout_Click);
+    connect(mnuWindow, &QMenu::aboutToShow, this, &frmNotePad::mnuWindow_Click);
+}
+
+frmNotePad::~frmNotePad()
+{
+    // The menus are top-level popups of their own; they go with the window.
+    qDeleteAll(m_menus);
+}
+
+void frmNotePad::fillText1()
+{
+    Text1 = new TextBox(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(twipsRect(0, 0, 7815, 6255));
+    Text1->setFont(designFont(9.75, true));
+    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Light grey, and the selection drawn alike with or without the focus.
+    QPalette p = Text1->palette();
+    const QColor grey(224, 224, 224);
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Base, grey);
+        p.setColor(group, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+        p.setColor(group, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
+    }
+    Text1->setPalette(p);
+}
+
+QMenu *frmNotePad::addMenu(const QString &name, const QString &title)
+{
+    auto *menu = new QMenu(title);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    m_menus.append(menu);
+    return menu;
+}
+
+QAction *frmNotePad::addItem(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &shortcut)
+{
+    QAction *item = menu->addAction(caption);
+    item->setObjectName(name);
+    if (!shortcut.isEmpty())
+        item->setShortcut(shortcut);
+    return item;
+}
+
+QAction *frmNotePad::addSeparator(QMenu *menu, const QString &name)
+{
+    QAction *line = menu->addSeparator();
+    line->setObjectName(name);
+    return line;
+}
+
+int frmNotePad::slot() const
+{
+    bool ok = false;
+    const int i = m_tag.toInt(&ok);
+    return ok && MDINOTE1::DocumentStates().isSlot(i) ? i : 0;
+}
+
+void frmNotePad::resizeEvent(QResizeEvent *event)
+{
+    Form::resizeEvent(event);
+    const auto *sub = qobject_cast<const QMdiSubWindow *>(parentWidget());
+    if ((sub && sub->isMinimized()) || isMinimized() || height() == 0)
+        return;
+    Text1->setGeometry(rect());
+}
+
+void frmNotePad::Text1_Change()
+{
+    MDINOTE1::SetChanged(this, true);
+}
+
+void frmNotePad::mnuFNew_Click()
+{
+    MDINOTE1::NewDocument();
+}
+
+void frmNotePad::mnuFOpen_Click()
+{
+    FILOPEN::ChooseAndOpenFile();
+}
+
+void frmNotePad::mnuFClose_Click()
+{
+    // Unloads it: the close question may stop it.
+    forms().unload(this);
+}
+
+void frmNotePad::mnuFSave_Click()
+{
+    FILOPEN::Save(this);
+}
+
+void frmNotePad::mnuFSaveAs_Click()
+{
+    FILOPEN::SaveAs(this);
+}
+
+void frmNotePad::mnuFExit_Click()
+{
+    // Hidden only: the window keeps its text and its slot.
+    if (frmMDI *frame = MDINOTE1::Frame())
+        frame->hideDocument(this);
+}
+
+void frmNotePad::mnuWCascade_Click()
+{
+    if (frmMDI *frame = MDINOTE1::Frame())
+        frame->cascade();
+}
+
+void frmNotePad::mnuWTile_Click()
+{
+    if (frmMDI *frame = MDINOTE1::Frame())
+        frame->tileHorizontally();
+}
+
+void frmNotePad::mnuAbout_Click()
+{
+    forms().show(QStringLiteral("About"));
+}
+
+void frmNotePad::mnuWindow_Click()
+{
+    for (QAction *item : std::as_const(m_windowList))
+        delete item;
+    m_windowList.clear();
+    frmMDI *frame = MDINOTE1::Frame();
+    if (!frame)
+        return;
+    const QList<frmNotePad *> shown = frame->shownDocuments();
+    if (shown.isEmpty())
+        return;
+    m_windowList.append(mnuWindow->addSeparator());
+    frmNotePad *active = frame->activeDocument();
+    int number = 0;
+    for (frmNotePad *document : shown) {
+        QString caption = document->Caption();
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction *item = mnuWindow->addAction(QStringLiteral("&%1 %2").arg(++number).arg(caption));
+        item->setCheckable(true);
+        item->setChecked(document == active);
+        QPointer<frmNotePad> target(document);
+        connect(item, &QAction::triggered, this, [target] {
+            if (target)
+                if (frmMDI *f = MDINOTE1::Frame())
+                    f->activateDocument(target);
+        });
+        m_windowList.append(item);
+    }
+}
+
+bool frmNotePad::Form_QueryUnload(UnloadMode mode)
+{
+    Q_UNUSED(mode);
+    return FILOPEN::CloseQuestion(this);
+}
+
+void frmNotePad::Form_Unload()
+{
+    const int i = slot();
+    if (i == 0)
+        return;
+    MDINOTE1::DocumentStates()[i].Closed = kTrue;
+    // Hidden document windows count as open here.
+    if (MDINOTE1::AnyDocumentOpen() == kFalse)
+        MDINOTE1::ShowEditButtons(false);
+}
+
+} // namespace notepad

@@ -1,0 +1,326 @@
+// The notepad's file commands driven through the menus: opening a file into a new
+// document window, Save and Save As, a failed save, and the question asked before a
+// changed document closes. Files live in a temporary folder; the dialogs and boxes
+// are answered through their hooks.
+#include "NotepadFixture.h"
+
+using namespace npfixture;
+using platform::MsgButtons;
+using platform::MsgIcon;
+using platform::MsgResult;
+using platform::forms;
+using notepad::kFalse;
+using notepad::kTrue;
+
+// "Привет," CR LF "мир" in code page 1251.
+static const QByteArray kGreeting("\xcf\xf0\xe8\xe2\xe5\xf2,\r\n\xec\xe8\xf0");
+
+class TestDocumentFiles : public QObject
+{
+    Q_OBJECT
+
+    Run run;
+
+    // Opens the file through the frame's "Открыть"; the new document, or nullptr.
+    frmNotePad *openFile(const QString &path)
+    {
+        answerFileDialog(path);
+        MDINOTE1::Frame()->activeDocument() ? MDINOTE1::Frame()->activeDocument()->mnuFOpen->trigger()
+                                            : MDINOTE1::Frame()->mnuFOpen->trigger();
+        frmNotePad *doc = MDINOTE1::ActiveDocument();
+        return doc && doc->filePath() == QFileInfo(path).absoluteFilePath() ? doc : nullptr;
+    }
+
+private slots:
+    void initTestCase() { registerWindows(); }
+    void init()
+    {
+        run.start();
+        openNotepad();
+    }
+    void cleanup() { run.finish(); }
+
+    void openReadsCp1251File()
+    {
+        const QString path = run.path(QStringLiteral("greeting.txt"));
+        QVERIFY(writeBytes(path, kGreeting));
+        frmNotePad *doc = openFile(path);
+        QVERIFY(doc);
+        QCOMPARE(doc->Tag(), QStringLiteral("2"));
+        QCOMPARE(doc->Caption(), path.toUpper());
+        QCOMPARE(doc->Text1->toPlainText(), QStringLiteral("Привет,\nмир"));
+        QCOMPARE(doc->Text1->textLength(), 12); // CR LF counts as two
+        QVERIFY(shown(doc));
+        QCOMPARE(MDINOTE1::DocumentStates()[2].Changed, kFalse);
+        QVERIFY(boxes().isEmpty());
+        // Clean: it closes without a question.
+        doc->mnuFClose->trigger();
+        QVERIFY(!document(2));
+        QVERIFY(boxes().isEmpty());
+    }
+
+    void openAfterEveryDocumentClosedShowsEditButtons()
+    {
+        frmMDI *frame = MDINOTE1::Frame();
+        document(1)->mnuFClose->trigger();
+        QVERIFY(!frame->imgCutButton->isVisible());
+        const QString path = run.path(QStringLiteral("empty.txt"));
+        QVERIFY(writeBytes(path, QByteArray()));
+        frmNotePad *doc = openFile(path);
+        QVERIFY(doc);
+        QCOMPARE(doc->Tag(), QStringLiteral("1"));
+        QCOMPARE(doc->Text1->toPlainText(), QString());
+        QCOMPARE(MDINOTE1::DocumentStates()[1].Changed, kFalse);
+        QVERIFY(frame->imgCutButton->isVisible() && frame->imgCopyButton->isVisible()
+                && frame->imgPasteButton->isVisible());
+    }
+
+    void openCancelledDoesNothing()
+    {
+        answerFileDialog(std::nullopt);
+        document(1)->mnuFOpen->trigger();
+        QCOMPARE(fileDialogs().size(), 1);
+        QCOMPARE(fileDialogs()[0].kind, platform::FileDialogKind::Open);
+        QCOMPARE(MDINOTE1::DocumentStates().upperBound(), 1);
+        QVERIFY(boxes().isEmpty());
+    }
+
+    void openFailureGivesMessageAndNoWindow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("isFolder");
+        QTest::newRow("missing file") << "missing.txt" << false;
+        QTest::newRow("a folder") << "folder" << true;
+    }
+    void openFailureGivesMessageAndNoWindow()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, isFolder);
+        const QString path = run.path(name);
+        if (isFolder)
+            QVERIFY(QDir().mkpath(path));
+        QVERIFY(!openFile(path));
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(boxes()[0].text, QStringLiteral("Can't open file: ") + path);
+        QCOMPARE(boxes()[0].title, QStringLiteral("Velmora"));
+        QCOMPARE(boxes()[0].buttons, MsgButtons::OK);
+        QCOMPARE(boxes()[0].icon, MsgIcon::None);
+        QCOMPARE(MDINOTE1::DocumentStates().upperBound(), 1);
+        QCOMPARE(MDINOTE1::ActiveDocument(), document(1));
+    }
+
+    void fileTheBoxCannotTakeGivesMessageAndNoWindow()
+    {
+        const QString path = run.path(QStringLiteral("greeting.txt"));
+        QVERIFY(writeBytes(path, kGreeting));
+        QSettings ini(platform::settings::iniPath(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Notepad/CodePage"), QStringLiteral("no-such-code-page"));
+        ini.sync();
+        QVERIFY(!openFile(path));
+        ini.remove(QStringLiteral("Notepad"));
+        QCOMPARE(boxes().size(), 1);
+        QVERIFY(boxes()[0].text.startsWith(QStringLiteral("Can't open file: ") + path + QLatin1Char('\n')));
+        QVERIFY(!document(2));
+        QCOMPARE(MDINOTE1::DocumentStates()[2].Closed, kTrue);
+        QCOMPARE(MDINOTE1::DocumentStates()[2].Changed, kFalse);
+        QCOMPARE(MDINOTE1::ActiveDocument(), document(1));
+        QVERIFY(MDINOTE1::Frame()->imgCutButton->isVisible());
+    }
+
+    void saveOnFileDocumentWritesItsRealPath()
+    {
+        const QString path = run.path(QStringLiteral("notes.txt"));
+        QVERIFY(writeBytes(path, kGreeting));
+        frmNotePad *doc = openFile(path);
+        QVERIFY(doc);
+        doc->Text1->moveCursor(QTextCursor::End);
+        type(doc, QStringLiteral("!"));
+        QCOMPARE(MDINOTE1::DocumentStates()[2].Changed, kTrue);
+        const int dialogs = fileDialogs().size();
+        doc->mnuFSave->trigger();
+        QCOMPARE(fileDialogs().size(), dialogs); // no dialog
+        QCOMPARE(bytes(path), kGreeting + '!');
+        QVERIFY(!QFile::exists(path.toUpper()));
+        QCOMPARE(doc->Caption(), path.toUpper());
+        QCOMPARE(MDINOTE1::DocumentStates()[2].Changed, kFalse);
+        QVERIFY(boxes().isEmpty());
+    }
+
+    void saveOnUntitledDocumentAsks_data()
+    {
+        QTest::addColumn<bool>("newDocument");
+        QTest::newRow("first document") << false;
+        QTest::newRow("new document") << true;
+    }
+    void saveOnUntitledDocumentAsks()
+    {
+        QFETCH(bool, newDocument);
+        if (newDocument)
+            document(1)->mnuFNew->trigger();
+        frmNotePad *doc = MDINOTE1::ActiveDocument();
+        const QString caption = doc->Caption();
+        type(doc, QStringLiteral("текст"));
+        answerFileDialog(std::nullopt);
+        doc->mnuFSave->trigger();
+        QCOMPARE(fileDialogs().size(), 1);
+        QCOMPARE(fileDialogs()[0].kind, platform::FileDialogKind::Save);
+        QCOMPARE(doc->Caption(), caption);
+        QVERIFY(MDINOTE1::IsChanged(doc));
+
+        const QString path = run.path(QStringLiteral("Текст.txt"));
+        answerFileDialog(path);
+        doc->mnuFSave->trigger();
+        QCOMPARE(bytes(path), QByteArray("\xf2\xe5\xea\xf1\xf2"));
+        QCOMPARE(doc->Caption(), path.toUpper());
+        QVERIFY(!MDINOTE1::IsChanged(doc));
+    }
+
+    void saveAsReplacesExistingFile()
+    {
+        const QString path = run.path(QStringLiteral("old.txt"));
+        QVERIFY(writeBytes(path, "old contents"));
+        frmNotePad *doc = document(1);
+        type(doc, QStringLiteral("new"));
+        answerFileDialog(path);
+        doc->mnuFSaveAs->trigger();
+        QCOMPARE(bytes(path), QByteArray("new"));
+        QVERIFY(boxes().isEmpty());
+        QCOMPARE(doc->Caption(), path.toUpper());
+    }
+
+    void failedSaveChangesNothing_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("why"); // "", "readonly" or "folder"
+        QTest::newRow("missing folder") << "no/such/folder/a.txt" << "text" << "";
+        QTest::newRow("character the code page lacks") << "a.txt" << "текст 中" << "";
+        QTest::newRow("read-only file") << "locked.txt" << "text" << "readonly";
+        QTest::newRow("a folder in the way") << "taken" << "text" << "folder";
+    }
+    void failedSaveChangesNothing()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, typed);
+        QFETCH(QString, why);
+        const QString path = run.path(target);
+        const QByteArray old("old contents");
+        if (why == QLatin1String("readonly")) {
+            QVERIFY(writeBytes(path, old));
+            QFile::setPermissions(path, QFile::ReadOwner);
+        } else if (why == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (!target.contains(QLatin1Char('/'))) {
+            QVERIFY(writeBytes(path, old));
+        }
+
+        frmNotePad *doc = document(1);
+        type(doc, typed);
+        answerFileDialog(path);
+        doc->mnuFSaveAs->trigger();
+
+        QCOMPARE(boxes().size(), 1);
+        QVERIFY(!boxes()[0].text.isEmpty());
+        QCOMPARE(boxes()[0].title, QStringLiteral("Velmora"));
+        QCOMPARE(boxes()[0].buttons, MsgButtons::OK);
+        QCOMPARE(boxes()[0].icon, MsgIcon::Exclamation);
+        QCOMPARE(doc->Caption(), QStringLiteral("Untiled"));
+        QCOMPARE(MDINOTE1::DocumentStates()[1].Changed, kTrue);
+        QCOMPARE(doc->Text1->toPlainText(), typed);
+        if (QFileInfo(path).isFile())
+            QCOMPARE(bytes(path), old);
+        else
+            QVERIFY(!QFileInfo(path).isFile());
+        if (typed.contains(QStringLiteral("中")))
+            QVERIFY(boxes()[0].text.contains(QStringLiteral("中")));
+    }
+
+    // --- the close question ------------------------------------------------------
+
+    void closeQuestionAsks()
+    {
+        frmNotePad *doc = document(1);
+        type(doc, QStringLiteral("x"));
+        platform::dialogs_test::queueMsgBox(MsgResult::Cancel);
+        doc->mnuFClose->trigger();
+        QCOMPARE(boxes().size(), 1);
+        const auto &box = boxes()[0];
+        QCOMPARE(box.text, QStringLiteral("Файл [Untiled] не сохранен.") + QChar(10) + QChar(13)
+                               + QStringLiteral("Сохранить файл?"));
+        QCOMPARE(box.title, QStringLiteral("Блокнот"));
+        QCOMPARE(box.buttons, MsgButtons::YesNoCancel);
+        QCOMPARE(box.icon, MsgIcon::Exclamation);
+        QCOMPARE(box.defaultButton, 0); // Yes
+        QCOMPARE(document(1), doc);
+        QVERIFY(shown(doc));
+    }
+
+    void closeQuestionAnswers_data()
+    {
+        QTest::addColumn<MsgResult>("answer");
+        QTest::addColumn<QString>("saveTo"); // "-" for a cancelled dialog
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("Cancel") << MsgResult::Cancel << QString() << false << false;
+        QTest::newRow("No") << MsgResult::No << QString() << true << false;
+        QTest::newRow("Yes, dialog cancelled") << MsgResult::Yes << "-" << false << false;
+        QTest::newRow("Yes, saved") << MsgResult::Yes << "saved.txt" << true << true;
+        QTest::newRow("Yes, save fails") << MsgResult::Yes << "missing/saved.txt" << false << false;
+    }
+    void closeQuestionAnswers()
+    {
+        QFETCH(MsgResult, answer);
+        QFETCH(QString, saveTo);
+        QFETCH(bool, closes);
+        QFETCH(bool, written);
+        // A document of a file: Yes still asks for a name, starting empty.
+        const QString original = run.path(QStringLiteral("original.txt"));
+        QVERIFY(writeBytes(original, "abc"));
+        frmNotePad *doc = openFile(original);
+        QVERIFY(doc);
+        doc->Text1->moveCursor(QTextCursor::End);
+        type(doc, QStringLiteral("d"));
+        platform::dialogs_test::queueMsgBox(answer);
+        if (saveTo == QLatin1String("-"))
+            answerFileDialog(std::nullopt);
+        else if (!saveTo.isEmpty())
+            answerFileDialog(run.path(saveTo));
+        const int dialogs = fileDialogs().size();
+        doc->mnuFClose->trigger();
+
+        QCOMPARE(fileDialogs().size() - dialogs, answer == MsgResult::Yes ? 1 : 0);
+        QCOMPARE(!document(2), closes);
+        QCOMPARE(bytes(original), QByteArray("abc"));
+        if (written)
+            QCOMPARE(bytes(run.path(saveTo)), QByteArray("abcd"));
+        if (!closes) {
+            QCOMPARE(doc->Text1->toPlainText(), QStringLiteral("abcd"));
+            QCOMPARE(doc->Caption(), original.toUpper());
+            QCOMPARE(MDINOTE1::DocumentStates()[2].Changed, kTrue);
+        } else {
+            QCOMPARE(MDINOTE1::DocumentStates()[2].Closed, kTrue);
+        }
+    }
+
+    void eachQuestionSavesItsOwnWindow()
+    {
+        frmMDI *frame = MDINOTE1::Frame();
+        frame->activeDocument()->mnuFNew->trigger();
+        type(document(1), QStringLiteral("first"));
+        type(document(2), QStringLiteral("second"));
+        QCOMPARE(frame->activeDocument(), document(2));
+        const QString a = run.path(QStringLiteral("a.txt"));
+        const QString b = run.path(QStringLiteral("b.txt"));
+        platform::dialogs_test::queueMsgBox(MsgResult::Yes);
+        answerFileDialog(a);
+        platform::dialogs_test::queueMsgBox(MsgResult::Yes);
+        answerFileDialog(b);
+        frame->close();
+        QCOMPARE(bytes(a), QByteArray("first"));
+        QCOMPARE(bytes(b), QByteArray("second"));
+        QVERIFY(run.ended);
+    }
+};
+
+QTEST_MAIN(TestDocumentFiles)
+#include "tst_documentfiles.moc"

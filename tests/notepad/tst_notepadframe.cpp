@@ -1,0 +1,408 @@
+// The notepad frame and its document windows driven as a user drives them: the
+// first "Блокнот", new documents in the slots, the frame's and a document's
+// "Выход", the close of a document and of the frame with its questions, the menu
+// bar that follows the active document, the window list and the arrangements.
+#include "NotepadFixture.h"
+
+using namespace npfixture;
+using platform::forms;
+using platform::MsgResult;
+using notepad::kFalse;
+using notepad::kTrue;
+
+class TestNotepadFrame : public QObject
+{
+    Q_OBJECT
+
+    Run run;
+
+    static QStringList captions()
+    {
+        QStringList list;
+        for (frmNotePad *doc : MDINOTE1::Frame()->shownDocuments())
+            list << doc->Caption();
+        return list;
+    }
+    static void closeDocument(int slot) { document(slot)->mnuFClose->trigger(); }
+
+private slots:
+    void initTestCase() { registerWindows(); }
+    void init() { run.start(); }
+    void cleanup() { run.finish(); }
+
+    void firstOpenShowsDocumentOne()
+    {
+        frmMDI *frame = openNotepad();
+        QVERIFY(frame && frame->isVisible());
+        QVERIFY(!mainMenu()->isVisible());
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Блокнот"));
+        QCOMPARE(MDINOTE1::DocumentStates().upperBound(), 1);
+        QCOMPARE(MDINOTE1::Documents().size(), 2);
+        frmNotePad *first = document(1);
+        QVERIFY(shown(first));
+        QCOMPARE(first->Caption(), QStringLiteral("Untiled"));
+        QCOMPARE(first->Tag(), QStringLiteral("1"));
+        QCOMPARE(first->Text1->toPlainText(), QString());
+        QCOMPARE(frame->activeDocument(), first);
+        QCOMPARE(MDINOTE1::DocumentStates()[1].Closed, kFalse);
+        QCOMPARE(MDINOTE1::DocumentStates()[1].Changed, kFalse);
+        // The toolbar's five images at their places, the strip along the top.
+        QCOMPARE(frame->picToolbar->height(), 25);
+        QCOMPARE(frame->picToolbar->width(), frame->width());
+        const QList<QPair<QWidget *, int>> places{{frame->imgFileNewButton, 0}, {frame->imgFileOpenButton, 24},
+                                                  {frame->imgCutButton, 56}, {frame->imgCopyButton, 80},
+                                                  {frame->imgPasteButton, 104}};
+        for (const auto &[image, x] : places) {
+            QCOMPARE(image->pos(), QPoint(x, 0));
+            QVERIFY(image->isVisible());
+        }
+    }
+
+    void newDocumentsTakeSlots()
+    {
+        frmMDI *frame = openNotepad();
+        frame->activeDocument()->mnuFNew->trigger(); // slot 2
+        QCOMPARE(MDINOTE1::DocumentStates().upperBound(), 2);
+        QCOMPARE(document(2)->Caption(), QStringLiteral("Untitled:2"));
+        QCOMPARE(document(2)->Tag(), QStringLiteral("2"));
+        QCOMPARE(frame->activeDocument(), document(2));
+        frame->activeDocument()->mnuFNew->trigger(); // slot 3
+
+        // Slot 2 closed and "Новый": slot 2 again, the table does not grow.
+        closeDocument(2);
+        QVERIFY(!document(2));
+        QCOMPARE(MDINOTE1::DocumentStates()[2].Closed, kTrue);
+        document(3)->mnuFNew->trigger();
+        QCOMPARE(MDINOTE1::DocumentStates().upperBound(), 3);
+        QCOMPARE(document(2)->Caption(), QStringLiteral("Untitled:2"));
+
+        // Slots 1 and 2 closed: "Новый" twice opens slot 1, then slot 2.
+        closeDocument(1);
+        closeDocument(2);
+        document(3)->mnuFNew->trigger();
+        QCOMPARE(document(1)->Caption(), QStringLiteral("Untitled:1"));
+        QCOMPARE(document(1)->Tag(), QStringLiteral("1"));
+        document(3)->mnuFNew->trigger();
+        QCOMPARE(document(2)->Caption(), QStringLiteral("Untitled:2"));
+        QCOMPARE(MDINOTE1::DocumentStates().upperBound(), 3);
+        QCOMPARE(captions().size(), 3);
+    }
+
+    void discardedSlotStartsClean()
+    {
+        frmMDI *frame = openNotepad();
+        frame->activeDocument()->mnuFNew->trigger();
+        type(document(2), QStringLiteral("черновик"));
+        QCOMPARE(MDINOTE1::DocumentStates()[2].Changed, kTrue);
+        platform::dialogs_test::queueMsgBox(MsgResult::No);
+        closeDocument(2);
+        QVERIFY(!document(2));
+        QCOMPARE(MDINOTE1::DocumentStates()[2].Changed, kTrue); // until the slot is taken again
+        document(1)->mnuFNew->trigger();
+        QCOMPARE(MDINOTE1::DocumentStates()[2].Changed, kFalse);
+        QCOMPARE(document(2)->Text1->toPlainText(), QString());
+        const int asked = boxes().size();
+        closeDocument(2);
+        QVERIFY(!document(2));
+        QCOMPARE(boxes().size(), asked);
+    }
+
+    void frameExitKeepsDocuments()
+    {
+        frmMDI *frame = openNotepad();
+        frame->activeDocument()->mnuFNew->trigger();
+        type(document(2), QStringLiteral("unsaved"));
+        // The frame's own "Выход" is on its menu bar once no document is active; it is
+        // the same command either way.
+        frame->Exit->trigger();
+        QVERIFY(mainMenu()->isVisible());
+        QVERIFY(!frame->isVisible());
+        QVERIFY(boxes().isEmpty());
+        QTest::mouseClick(mainMenu()->Command5, Qt::LeftButton);
+        QCOMPARE(MDINOTE1::Frame(), frame);
+        QVERIFY(frame->isVisible());
+        QCOMPARE(MDINOTE1::DocumentStates().upperBound(), 2);
+        QCOMPARE(document(2)->Text1->toPlainText(), QStringLiteral("unsaved"));
+        QCOMPARE(captions(), (QStringList{QStringLiteral("Untiled"), QStringLiteral("Untitled:2")}));
+    }
+
+    void documentExitHidesItAndKeepsItsSlot()
+    {
+        frmMDI *frame = openNotepad();
+        frmNotePad *first = document(1);
+        type(first, QStringLiteral("x"));
+        first->mnuFExit->trigger();
+        QVERIFY(!shown(first));
+        QCOMPARE(document(1), first);
+        QCOMPARE(MDINOTE1::DocumentStates()[1].Closed, kFalse);
+        QCOMPARE(MDINOTE1::AnyDocumentOpen(), kTrue);
+        // The clipboard images stay: the hidden document still counts as open.
+        QVERIFY(frame->imgCutButton->isVisible());
+        QVERIFY(frame->imgPasteButton->isVisible());
+        // No document is active: the frame's own menus show.
+        QCOMPARE(frame->activeDocument(), nullptr);
+        QCOMPARE(menuBarTitles(frame),
+                 (QStringList{QStringLiteral("Файл"), QStringLiteral("Настройка"), QStringLiteral("Помощь")}));
+        // A new document does not take the hidden one's slot.
+        frame->mnuFNew->trigger();
+        QCOMPARE(document(2)->Caption(), QStringLiteral("Untitled:2"));
+    }
+
+    void menuBarFollowsTheActiveDocument()
+    {
+        frmMDI *frame = openNotepad();
+        const QStringList documentMenus{QStringLiteral("&Файл"), QStringLiteral("&Правка"), QStringLiteral("&Поиск"),
+                                        QStringLiteral("&Настройка"), QStringLiteral("&Окно"), QStringLiteral("Помощь")};
+        QCOMPARE(menuBarTitles(frame), documentMenus);
+        frame->mnuFNew->trigger();
+        QCOMPARE(menuBarTitles(frame), documentMenus);
+        closeDocument(2);
+        QCOMPARE(menuBarTitles(frame), documentMenus); // document 1 is active again
+        QCOMPARE(frame->activeDocument(), document(1));
+        QVERIFY(frame->imgCutButton->isVisible());
+        closeDocument(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(frame->activeDocument(), nullptr);
+        QCOMPARE(menuBarTitles(frame),
+                 (QStringList{QStringLiteral("Файл"), QStringLiteral("Настройка"), QStringLiteral("Помощь")}));
+        // The last document closed hides the clipboard images; "Новый" shows them again.
+        QVERIFY(!frame->imgCutButton->isVisible());
+        QVERIFY(!frame->imgCopyButton->isVisible());
+        QVERIFY(!frame->imgPasteButton->isVisible());
+        QVERIFY(frame->imgFileNewButton->isVisible());
+        frame->mnuFNew->trigger();
+        QCOMPARE(menuBarTitles(frame), documentMenus);
+        QVERIFY(frame->imgCutButton->isVisible());
+        QCOMPARE(document(1)->Caption(), QStringLiteral("Untitled:1"));
+    }
+
+    void documentMenus()
+    {
+        openNotepad();
+        frmNotePad *doc = document(1);
+        const QList<QPair<QMenu *, QStringList>> expected{
+            {doc->mnuFile, {"&Новый", "&Открыть", "&Отмена", "&Сохранить", "Сохранить &как...", "", "Выход", "",
+                            "RecentFile1", "RecentFile2", "RecentFile3", "RecentFile4"}},
+            {doc->mnuEdit, {"Отменить\tCtrl+X", "&Копировать\tCtrl+C", "&Вставить\tCtrl+V", "Удалить\tDel", "",
+                            "Выделить &Всё", "Время/&Дата"}},
+            {doc->mnuSearch, {"&Искать", "Искать &Далее\tF3"}},
+            {doc->mnuOptions, {"&Покозать кнопки", "&Шрифт"}},
+            {doc->mnuWindow, {"&Меньше", "&Больше"}},
+            {doc->mnuHelp, {"О программе"}},
+        };
+        for (const auto &[menu, items] : expected) {
+            QStringList seen;
+            for (QAction *a : menu->actions()) {
+                const QString keys = a->shortcut().toString(QKeySequence::PortableText);
+                seen << (keys.isEmpty() ? a->text() : a->text() + QLatin1Char('\t') + keys);
+            }
+            QCOMPARE(seen, items);
+        }
+        for (int i = 0; i <= 4; ++i)
+            QVERIFY(!doc->mnuRecentFile.value(i)->isVisible());
+    }
+
+    void windowListActivatesTheChosenDocument()
+    {
+        frmMDI *frame = openNotepad();
+        frame->mnuFNew->trigger();
+        frame->mnuFNew->trigger();
+        document(2)->mnuFExit->trigger(); // hidden documents are not listed
+        frmNotePad *active = frame->activeDocument();
+        QCOMPARE(active, document(3));
+        emit active->mnuWindow->aboutToShow();
+        QStringList listed;
+        QAction *first = nullptr;
+        for (QAction *a : active->mnuWindow->actions()) {
+            if (a->isSeparator() || a == active->mnuWCascade || a == active->mnuWTile)
+                continue;
+            listed << a->text();
+            if (!first)
+                first = a;
+        }
+        QCOMPARE(listed, (QStringList{QStringLiteral("&1 Untiled"), QStringLiteral("&2 Untitled:3")}));
+        first->trigger();
+        QCOMPARE(frame->activeDocument(), document(1));
+    }
+
+    void cascadeAndTile()
+    {
+        frmMDI *frame = openNotepad();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        frame->mnuFNew->trigger();
+        frame->mnuFNew->trigger();
+        // "&Больше" from a document that is not the active one tiles all of them.
+        document(1)->mnuWTile->trigger();
+        const QRect area = frame->mdiArea->viewport()->rect();
+        QList<QRect> rects;
+        for (int slot = 1; slot <= 3; ++slot)
+            rects << subWindow(document(slot))->geometry();
+        std::sort(rects.begin(), rects.end(), [](const QRect &a, const QRect &b) { return a.top() < b.top(); });
+        QCOMPARE(rects.first().top(), 0);
+        QCOMPARE(rects.last().bottom(), area.bottom());
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(rects[i].width(), area.width());
+            QCOMPARE(rects[i].left(), 0);
+            if (i > 0)
+                QCOMPARE(rects[i].top(), rects[i - 1].bottom() + 1);
+        }
+        // The text box fills each window's client area.
+        for (int slot = 1; slot <= 3; ++slot)
+            QCOMPARE(document(slot)->Text1->geometry(), document(slot)->rect());
+
+        document(2)->mnuWCascade->trigger();
+        QList<QPoint> corners;
+        for (QMdiSubWindow *sub : frame->mdiArea->subWindowList(QMdiArea::StackingOrder))
+            corners << sub->pos();
+        QCOMPARE(corners.size(), 3);
+        QCOMPARE(corners[0], QPoint(0, 0));
+        QVERIFY(corners[1].x() > 0 && corners[1].y() > 0);
+        QVERIFY(corners[2].x() > corners[1].x() && corners[2].y() > corners[1].y());
+    }
+
+    void minimisedDocumentKeepsTextBoxSize()
+    {
+        frmMDI *frame = openNotepad();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        frmNotePad *doc = document(1);
+        QMdiSubWindow *sub = subWindow(doc);
+        const QSize before = doc->Text1->size();
+        sub->showMinimized();
+        QCOMPARE(doc->Text1->size(), before);
+        sub->showNormal();
+        sub->resize(sub->size() + QSize(40, 30));
+        QCOMPARE(doc->Text1->geometry(), doc->rect());
+    }
+
+    void aboutShowsOverTheNotepad()
+    {
+        frmMDI *frame = openNotepad();
+        document(1)->mnuAbout->trigger();
+        QVERIFY(forms().loaded(QStringLiteral("About"))->isVisible());
+        QVERIFY(frame->isVisible());
+        frame->mnuAbout->trigger();
+        QVERIFY(forms().loaded(QStringLiteral("About"))->isVisible());
+    }
+
+    // --- closing the frame -------------------------------------------------------
+
+    void closingUnchangedFrameEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("closeDocumentsFirst");
+        QTest::newRow("documents open") << false;
+        QTest::newRow("every document closed by hand") << true;
+    }
+    void closingUnchangedFrameEndsTheProgram()
+    {
+        QFETCH(bool, closeDocumentsFirst);
+        frmMDI *frame = openNotepad();
+        frame->mnuFNew->trigger();
+        if (closeDocumentsFirst) {
+            closeDocument(2);
+            closeDocument(1);
+        }
+        frame->close();
+        QVERIFY(run.ended);
+        QVERIFY(boxes().isEmpty());
+        QCOMPARE(MDINOTE1::AnyDocumentOpen(), kFalse);
+    }
+
+    void frameCloseCancelledAtSecondQuestion()
+    {
+        frmMDI *frame = openNotepad();
+        frame->mnuFNew->trigger();
+        type(document(1), QStringLiteral("один"));
+        type(document(2), QStringLiteral("два"));
+        const QString saved = run.path(QStringLiteral("one.txt"));
+        platform::dialogs_test::queueMsgBox(MsgResult::Yes);
+        answerFileDialog(saved);
+        platform::dialogs_test::queueMsgBox(MsgResult::Cancel);
+        frame->close();
+
+        QVERIFY(!run.ended);
+        QCOMPARE(boxes().size(), 2);
+        QCOMPARE(boxes()[0].text, closeQuestion(QStringLiteral("Untiled")));
+        QCOMPARE(boxes()[1].text, closeQuestion(QStringLiteral("Untitled:2")));
+        // Both windows stay; the first one was saved by its Yes.
+        QVERIFY(frame->isVisible());
+        QVERIFY(shown(document(1)) && shown(document(2)));
+        QCOMPARE(bytes(saved), QByteArray("\xee\xe4\xe8\xed")); // "один" in code page 1251
+        QCOMPARE(document(1)->Caption(), saved.toUpper());
+        QCOMPARE(MDINOTE1::DocumentStates()[1].Changed, kFalse);
+        QCOMPARE(MDINOTE1::DocumentStates()[2].Changed, kTrue);
+        QCOMPARE(document(2)->Text1->toPlainText(), QStringLiteral("два"));
+    }
+
+    void frameCloseAsksHiddenDocumentsToo()
+    {
+        frmMDI *frame = openNotepad();
+        frame->mnuFNew->trigger();
+        type(document(2), QStringLiteral("hidden text"));
+        document(2)->mnuFExit->trigger();
+        platform::dialogs_test::queueMsgBox(MsgResult::No);
+        frame->close();
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(boxes()[0].text, closeQuestion(QStringLiteral("Untitled:2")));
+        QVERIFY(run.ended);
+    }
+
+    // --- the main menu's "Выход" ---------------------------------------------
+
+    void mainMenuExitAsksChangedDocuments_data()
+    {
+        QTest::addColumn<MsgResult>("answer");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("Cancel stops the exit") << MsgResult::Cancel << false;
+        QTest::newRow("No lets it go on") << MsgResult::No << true;
+    }
+    void mainMenuExitAsksChangedDocuments()
+    {
+        QFETCH(MsgResult, answer);
+        QFETCH(bool, ends);
+        frmMDI *frame = openNotepad();
+        frame->mnuFNew->trigger();
+        type(document(2), QStringLiteral("keep me"));
+        document(1)->mnuFExit->trigger();
+        frame->Exit->trigger();
+        QVERIFY(mainMenu()->isVisible());
+
+        platform::dialogs_test::queueMsgBox(answer);
+        QTest::mouseClick(mainMenu()->Command3, Qt::LeftButton);
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(boxes()[0].text, closeQuestion(QStringLiteral("Untitled:2")));
+        QCOMPARE(boxes()[0].title, QStringLiteral("Блокнот"));
+        const bool closing = forms().loaded(QStringLiteral("FormLoad1")) != nullptr;
+        QCOMPARE(closing, ends);
+        QCOMPARE(mainMenu()->isVisible(), !ends);
+        // The documents stay loaded as they were either way.
+        QCOMPARE(document(2)->Text1->toPlainText(), QStringLiteral("keep me"));
+        QCOMPARE(MDINOTE1::DocumentStates()[2].Changed, kTrue);
+    }
+
+    void mainMenuExitWithoutChangesAsksNothing()
+    {
+        frmMDI *frame = openNotepad();
+        frame->Exit->trigger();
+        QTest::mouseClick(mainMenu()->Command3, Qt::LeftButton);
+        QVERIFY(boxes().isEmpty());
+        QVERIFY(forms().loaded(QStringLiteral("FormLoad1")));
+    }
+
+    // --- with no active document ---------------------------------------------
+
+    void commandsWithoutActiveDocumentDoNothing()
+    {
+        frmMDI *frame = openNotepad();
+        document(1)->mnuFExit->trigger();
+        QCOMPARE(MDINOTE1::ActiveDocument(), nullptr);
+        frame->tileHorizontally();
+        frame->cascade();
+        notepad::FILOPEN::Save(MDINOTE1::ActiveDocument());
+        notepad::FILOPEN::SaveAs(MDINOTE1::ActiveDocument());
+        QVERIFY(boxes().isEmpty());
+        QVERIFY(frame->isVisible());
+    }
+};
+
+QTEST_MAIN(TestNotepadFrame)
+#include "tst_notepadframe.moc"
