@@ -32,6 +32,12 @@ RecentMenuItems::RecentMenuItems(const std::array<QAction *, kCount> &actions) :
         m_captions[i] = m_actions[i]->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
+RecentMenuItems::RecentMenuItems(const QMap<int, QAction *> &actions)
+    : RecentMenuItems(std::array<QAction *, kCount>{actions.value(0), actions.value(1), actions.value(2),
+                                                    actions.value(3), actions.value(4)})
+{
+}
+
 void RecentMenuItems::setCaption(int index, const QString &caption)
 {
     m_captions[index] = caption;

@@ -5,6 +5,7 @@
 // window. The list lives only in the file; the frame's item captions, as the last
 // refresh left them, tell which names are listed.
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <array>
@@ -40,6 +41,7 @@ public:
     explicit RecentMenuItems(QMenu *fileMenu);
     // The items a window made itself, 0 to 4, as they stand; their captions are their texts.
     explicit RecentMenuItems(const std::array<QAction *, kCount> &actions);
+    explicit RecentMenuItems(const QMap<int, QAction *> &actions);
 
     QAction *action(int index) const { return m_actions.at(index); }
 
