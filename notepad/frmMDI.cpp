@@ -63,6 +63,8 @@ frmMDI::frmMDI()
     picToolbar = new PictureBox(this, QStringLiteral("picToolbar"), QString(), 0, 0, 7875, 375);
     picToolbar->setBackColour(0x00927A67);
     picToolbar->setFixedHeight(twips(375));
+    // A click on the strip or its images leaves the focus in the active document.
+    picToolbar->setFocusPolicy(Qt::NoFocus);
     imgFileNewButton = addButton(QStringLiteral("imgFileNewButton"), 0, imgFileNewButtonUp, imgFileNewButtonDn);
     imgFileOpenButton = addButton(QStringLiteral("imgFileOpenButton"), 360, imgFileOpenButtonUp, imgFileOpenButtonDn);
     imgCutButton = addButton(QStringLiteral("imgCutButton"), 840, imgCutButtonUp, imgCutButtonDn);
