@@ -1,6 +1,7 @@
 #include "notepad/FILOPEN.h"
 
 #include "notepad/MDINOTE1.h"
+#include "notepad/RecentFiles.h"
 #include "notepad/TextBox.h"
 #include "notepad/frmMDI.h"
 #include "notepad/frmNotePad.h"
@@ -137,8 +138,8 @@ bool CloseQuestion(frmNotePad *window)
 
 void RememberRecentFile(const QString &path)
 {
-    Q_UNUSED(path);
-    // The recent-file list is not kept yet.
+    if (frmMDI *frame = MDINOTE1::Frame())
+        recent::RememberRecentFile(path, frame->recentItems(), MDINOTE1::DocumentRecentItems());
 }
 
 } // namespace notepad::FILOPEN

@@ -2,8 +2,11 @@
 
 #include "notepad/frmMDI.h"
 #include "notepad/frmNotePad.h"
+#include "notepad/RecentFiles.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+
+#include <QAction>
 
 namespace notepad::MDINOTE1 {
 
@@ -147,7 +150,38 @@ void ShowEditButtons(bool visible)
 
 void RefreshRecentMenus()
 {
-    // The recent-file list is not kept yet: the menus stay as designed.
+    if (frmMDI *frame = Frame())
+        recent::RefreshRecentMenus(frame->recentItems(), DocumentRecentItems());
+}
+
+QList<RecentItems *> DocumentRecentItems()
+{
+    QList<RecentItems *> items;
+    for (frmNotePad *document : LoadedDocuments())
+        items.append(&document->recentItems());
+    return items;
+}
+
+bool ToolbarShown()
+{
+    const frmMDI *frame = Frame();
+    return frame && !frame->picToolbar->isHidden();
+}
+
+void ToggleToolbar(platform::Form *window)
+{
+    frmMDI *frame = Frame();
+    QAction *item = nullptr;
+    if (window == frame)
+        item = frame->mnuOToolbar;
+    else if (auto *document = qobject_cast<frmNotePad *>(window))
+        item = document->mnuOToolbar;
+    if (!frame || !item)
+        return;
+    item->setChecked(!item->isChecked());
+    if (window != frame)
+        frame->mnuOToolbar->setChecked(item->isChecked());
+    frame->picToolbar->setVisible(item->isChecked());
 }
 
 } // namespace notepad::MDINOTE1

@@ -2,6 +2,7 @@
 // The notepad module: the document slots that every notepad window shares, the
 // slot search, the any-open test and the new-document command.
 #include "notepad/DocumentSlots.h"
+#include "platform/Forms.h"
 
 #include <QList>
 #include <QPointer>
@@ -10,6 +11,7 @@ namespace notepad {
 
 class frmMDI;
 class frmNotePad;
+class RecentItems;
 
 namespace MDINOTE1 {
 
@@ -45,6 +47,15 @@ void ShowEditButtons(bool visible);
 // Brings the recent-file menus of the frame and of every document window up to date
 // from the recent-file list.
 void RefreshRecentMenus();
+// The recent items of every loaded document window (hidden ones too), in slot order.
+QList<RecentItems *> DocumentRecentItems();
+
+// Whether the frame's toolbar strip is shown (its own visibility).
+bool ToolbarShown();
+// The toolbar item of the window (the frame or a document window) changes its mark,
+// the frame's item takes it when the window is a document, and the strip is shown
+// exactly when the mark is set.
+void ToggleToolbar(platform::Form *window);
 
 } // namespace MDINOTE1
 } // namespace notepad

@@ -1,5 +1,6 @@
 #include "notepad/frmMDI.h"
 
+#include "notepad/EditCommands.h"
 #include "notepad/FILOPEN.h"
 #include "notepad/MDINOTE1.h"
 #include "notepad/TextBox.h"
@@ -56,6 +57,7 @@ frmMDI::frmMDI()
         item->setVisible(false);
     mnuOptions = addMenu(QStringLiteral("mnuOptions"), QStringLiteral("Настройка"));
     mnuOToolbar = addItem(mnuOptions, QStringLiteral("mnuOToolbar"), QStringLiteral("Покозать кнопки"));
+    mnuOToolbar->setCheckable(true);
     mnuHelp = addMenu(QStringLiteral("mnuHelp"), QStringLiteral("Помощь"));
     mnuAbout = addItem(mnuHelp, QStringLiteral("mnuAbout"), QStringLiteral("О пограмме"));
 
@@ -63,11 +65,13 @@ frmMDI::frmMDI()
     picToolbar = new PictureBox(this, QStringLiteral("picToolbar"), QString(), 0, 0, 7875, 375);
     picToolbar->setBackColour(0x00927A67);
     picToolbar->setFixedHeight(twips(375));
-    imgFileNewButton = addButton(QStringLiteral("imgFileNewButton"), 0, 360);
-    imgFileOpenButton = addButton(QStringLiteral("imgFileOpenButton"), 360, 360);
-    imgCutButton = addButton(QStringLiteral("imgCutButton"), 840, 375);
-    imgCopyButton = addButton(QStringLiteral("imgCopyButton"), 1200, 375);
-    imgPasteButton = addButton(QStringLiteral("imgPasteButton"), 1560, 375);
+    // A click on the strip or its images leaves the focus in the active document.
+    picToolbar->setFocusPolicy(Qt::NoFocus);
+    imgFileNewButton = addButton(QStringLiteral("imgFileNewButton"), 0, imgFileNewButtonUp, imgFileNewButtonDn);
+    imgFileOpenButton = addButton(QStringLiteral("imgFileOpenButton"), 360, imgFileOpenButtonUp, imgFileOpenButtonDn);
+    imgCutButton = addButton(QStringLiteral("imgCutButton"), 840, imgCutButtonUp, imgCutButtonDn);
+    imgCopyButton = addButton(QStringLiteral("imgCopyButton"), 1200, imgCopyButtonUp, imgCopyButtonDn);
+    imgPasteButton = addButton(QStringLiteral("imgPasteButton"), 1560, imgPasteButtonUp, imgPasteButtonDn);
 
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
@@ -91,6 +95,16 @@ frmMDI::frmMDI()
     connect(mnuFNew, &QAction::triggered, this, &frmMDI::mnuFNew_Click);
     connect(mnuFOpen, &QAction::triggered, this, &frmMDI::mnuFOpen_Click);
     connect(mnuAbout, &QAction::triggered, this, &frmMDI::mnuAbout_Click);
+    m_recentItems = std::make_unique<RecentMenuItems>(mnuRecentFile);
+    for (int i = 1; i < RecentItems::kCount; ++i)
+        connect(mnuRecentFile.value(i), &QAction::triggered, this, [this, i] { mnuRecentFile_Click(i); });
+    connect(mnuOptions, &QMenu::aboutToShow, this, &frmMDI::mnuOptions_Click);
+    connect(mnuOToolbar, &QAction::triggered, this, &frmMDI::mnuOToolbar_Click);
+    connect(imgFileNewButton, &ImageButton::clicked, this, &frmMDI::imgFileNewButton_Click);
+    connect(imgFileOpenButton, &ImageButton::clicked, this, &frmMDI::imgFileOpenButton_Click);
+    connect(imgCutButton, &ImageButton::clicked, this, &frmMDI::imgCutButton_Click);
+    connect(imgCopyButton, &ImageButton::clicked, this, &frmMDI::imgCopyButton_Click);
+    connect(imgPasteButton, &ImageButton::clicked, this, &frmMDI::imgPasteButton_Click);
 }
 
 frmMDI::~frmMDI()
@@ -99,13 +113,19 @@ frmMDI::~frmMDI()
     disconnect(mdiArea, nullptr, this, nullptr);
 }
 
-Image *frmMDI::addButton(const QString &name, int left, int width)
+ImageButton *frmMDI::addButton(const QString &name, int left, Image *&up, Image *&dn)
 {
-    // The raised picture; without it the image keeps its designed size.
-    auto *image = new Image(picToolbar, name, QStringLiteral(":/pictures/%1Up.bmp").arg(name), left, 0, width, 330);
-    if (!image->pixmap().isNull())
+    // The holders stand in a row right of the buttons, never shown.
+    auto holder = [this](const QString &holderName) {
+        const int left = 2040 + 360 * int(picToolbar->findChildren<Image *>().size());
+        auto *image = new Image(picToolbar, holderName, QStringLiteral(":/pictures/%1.bmp").arg(holderName), left, 0, 375, 330);
         image->resize(image->pixmap().size());
-    return image;
+        image->hide();
+        return image;
+    };
+    up = holder(name + QStringLiteral("Up"));
+    dn = holder(name + QStringLiteral("Dn"));
+    return new ImageButton(picToolbar, name, up->pixmap(), dn->pixmap(), left, 0);
 }
 
 void frmMDI::Form_Load()
@@ -157,6 +177,49 @@ void frmMDI::mnuFOpen_Click()
 void frmMDI::mnuAbout_Click()
 {
     forms().show(QStringLiteral("About"));
+}
+
+void frmMDI::mnuRecentFile_Click(int index)
+{
+    FILOPEN::OpenFileInNewWindow(m_recentItems->caption(index));
+    MDINOTE1::RefreshRecentMenus();
+}
+
+void frmMDI::mnuOptions_Click()
+{
+    mnuOToolbar->setChecked(MDINOTE1::ToolbarShown());
+}
+
+void frmMDI::mnuOToolbar_Click()
+{
+    // Choosing the item has flipped its mark already; the toggle is what flips it.
+    mnuOToolbar->setChecked(!mnuOToolbar->isChecked());
+    MDINOTE1::ToggleToolbar(this);
+}
+
+void frmMDI::imgFileNewButton_Click()
+{
+    MDINOTE1::NewDocument();
+}
+
+void frmMDI::imgFileOpenButton_Click()
+{
+    FILOPEN::ChooseAndOpenFile();
+}
+
+void frmMDI::imgCutButton_Click()
+{
+    MDINOTE1::CutSelection();
+}
+
+void frmMDI::imgCopyButton_Click()
+{
+    MDINOTE1::CopySelection();
+}
+
+void frmMDI::imgPasteButton_Click()
+{
+    MDINOTE1::PasteClipboard();
 }
 
 // --- the client area ---------------------------------------------------------

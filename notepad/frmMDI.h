@@ -2,11 +2,15 @@
 // The notepad frame: a multi-document window holding the document windows in its
 // teal client area, with the picture toolbar along its top edge and its own menus,
 // which show only while no document window is active.
+#include "notepad/ImageButton.h"
+#include "notepad/RecentFiles.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 
 #include <QList>
 #include <QMap>
+
+#include <memory>
 
 class QAction;
 class QMdiArea;
@@ -41,11 +45,25 @@ public:
     QAction *mnuAbout = nullptr;
 
     platform::PictureBox *picToolbar = nullptr;
-    platform::Image *imgFileNewButton = nullptr;
-    platform::Image *imgFileOpenButton = nullptr;
-    platform::Image *imgCutButton = nullptr;
-    platform::Image *imgCopyButton = nullptr;
-    platform::Image *imgPasteButton = nullptr;
+    ImageButton *imgFileNewButton = nullptr;
+    ImageButton *imgFileOpenButton = nullptr;
+    ImageButton *imgCutButton = nullptr;
+    ImageButton *imgCopyButton = nullptr;
+    ImageButton *imgPasteButton = nullptr;
+    // The hidden images that hold each button's raised (Up) and pressed (Dn) picture.
+    platform::Image *imgFileNewButtonUp = nullptr;
+    platform::Image *imgFileNewButtonDn = nullptr;
+    platform::Image *imgFileOpenButtonUp = nullptr;
+    platform::Image *imgFileOpenButtonDn = nullptr;
+    platform::Image *imgCutButtonUp = nullptr;
+    platform::Image *imgCutButtonDn = nullptr;
+    platform::Image *imgCopyButtonUp = nullptr;
+    platform::Image *imgCopyButtonDn = nullptr;
+    platform::Image *imgPasteButtonUp = nullptr;
+    platform::Image *imgPasteButtonDn = nullptr;
+
+    // The items mnuRecentFile(0) to (4) as the recent-file list reads and sets them.
+    RecentItems &recentItems() { return *m_recentItems; }
 
     // The document window that the frame reports as active: the current one of its
     // shown document windows; nullptr when there is none.
@@ -68,6 +86,16 @@ public:
     void mnuFNew_Click();
     void mnuFOpen_Click();
     void mnuAbout_Click();
+    void mnuRecentFile_Click(int index);
+    void mnuOptions_Click();
+    void mnuOToolbar_Click();
+    void imgFileNewButton_Click();
+    void imgFileOpenButton_Click();
+    // Where the cut, copy and paste images run the clipboard commands on the active
+    // document; not connected to them yet.
+    void imgCutButton_Click();
+    void imgCopyButton_Click();
+    void imgPasteButton_Click();
 
 protected:
     void Form_Load() override;
@@ -83,9 +111,11 @@ private:
     void activateNext();
     // The shown document windows that are not minimised, back to front.
     QList<QMdiSubWindow *> arrangedWindows() const;
-    platform::Image *addButton(const QString &name, int left, int width);
+    // A toolbar image button at its designed left, with its two hidden picture holders.
+    ImageButton *addButton(const QString &name, int left, platform::Image *&up, platform::Image *&dn);
 
     QList<QMenu *> m_ownMenus;
+    std::unique_ptr<RecentMenuItems> m_recentItems;
     QList<QMenu *> m_shownMenus;
 };
 

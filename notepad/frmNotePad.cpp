@@ -2,6 +2,7 @@
 
 #include "notepad/EditCommands.h"
 #include "notepad/FILOPEN.h"
+#include "notepad/FontMenu.h"
 #include "notepad/MDINOTE1.h"
 #include "notepad/TextBox.h"
 #include "notepad/frmFind.h"
@@ -13,6 +14,7 @@
 #include <QActionGroup>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QFontDatabase>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPalette>
@@ -68,6 +70,7 @@ frmNotePad::frmNotePad()
 
     mnuOptions = addMenu(QStringLiteral("mnuOptions"), QStringLiteral("&Настройка"));
     mnuOToolbar = addItem(mnuOptions, QStringLiteral("mnuOToolbar"), QStringLiteral("&Покозать кнопки"));
+    mnuOToolbar->setCheckable(true);
     mnuFont = mnuOptions->addMenu(QStringLiteral("&Шрифт"));
     mnuFont->setObjectName(QStringLiteral("mnuFont"));
     mnuFont->menuAction()->setObjectName(QStringLiteral("mnuFont"));
@@ -102,6 +105,13 @@ frmNotePad::frmNotePad()
     // see them, and the box's focus keeps the find dialog in front.
     Text1->installEventFilter(this);
     connect(mnuWindow, &QMenu::aboutToShow, this, &frmNotePad::mnuWindow_Click);
+    m_recentItems = std::make_unique<RecentMenuItems>(mnuRecentFile);
+    for (int i = 1; i < RecentItems::kCount; ++i)
+        connect(mnuRecentFile.value(i), &QAction::triggered, this, [this, i] { mnuRecentFile_Click(i); });
+    connect(mnuOptions, &QMenu::aboutToShow, this, &frmNotePad::mnuOptions_Click);
+    connect(mnuOToolbar, &QAction::triggered, this, &frmNotePad::mnuOToolbar_Click);
+    // One connection for every font item, those made at load too.
+    connect(mnuFont, &QMenu::triggered, this, [this](QAction *item) { mnuFontName_Click(mnuFontName.key(item, -1)); });
 }
 
 frmNotePad::~frmNotePad()
@@ -336,6 +346,37 @@ void frmNotePad::Text1_GotFocus()
     Form *find = forms().form(QString::fromLatin1(frmFind::kName));
     if (find && find->isVisible())
         find->raise();
+}
+
+void frmNotePad::mnuRecentFile_Click(int index)
+{
+    FILOPEN::OpenFileInNewWindow(m_recentItems->caption(index));
+    MDINOTE1::RefreshRecentMenus();
+}
+
+void frmNotePad::mnuOptions_Click()
+{
+    mnuOToolbar->setChecked(MDINOTE1::ToolbarShown());
+}
+
+void frmNotePad::mnuOToolbar_Click()
+{
+    // Choosing the item has flipped its mark already; the toggle is what flips it.
+    mnuOToolbar->setChecked(!mnuOToolbar->isChecked());
+    MDINOTE1::ToggleToolbar(this);
+}
+
+void frmNotePad::mnuFontName_Click(int index)
+{
+    if (const QAction *item = mnuFontName.value(index))
+        fonts::setFontName(Text1, fonts::itemFont(item));
+}
+
+void frmNotePad::Form_Load()
+{
+    const QList<QAction *> items = fonts::buildItems(mnuFont, mnuFontName.value(0), QFontDatabase::families());
+    for (int k = 1; k < int(items.size()); ++k)
+        mnuFontName.insert(k, items.at(k));
 }
 
 bool frmNotePad::Form_QueryUnload(UnloadMode mode)

@@ -2,10 +2,13 @@
 // The document window: one instance for each open document, shown inside the
 // notepad frame, holding the document's text in one text box. Its menu bar stands
 // in the frame's menu bar while it is the frame's active document.
+#include "notepad/RecentFiles.h"
 #include "platform/Forms.h"
 
 #include <QList>
 #include <QMap>
+
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -54,6 +57,8 @@ public:
     QAction *mnuFSep = nullptr;
     QAction *mnuFExit = nullptr;
     QMap<int, QAction *> mnuRecentFile; // elements 0 (the separator) to 4
+    // The items mnuRecentFile(0) to (4) as the recent-file list reads and sets them.
+    RecentItems &recentItems() { return *m_recentItems; }
 
     QMenu *mnuEdit = nullptr;
     QAction *mnuECut = nullptr;
@@ -71,7 +76,7 @@ public:
     QMenu *mnuOptions = nullptr;
     QAction *mnuOToolbar = nullptr;
     QMenu *mnuFont = nullptr;
-    QMap<int, QAction *> mnuFontName; // element 0 at design
+    QMap<int, QAction *> mnuFontName; // element 0 at design, the others made at load
 
     QMenu *mnuWindow = nullptr;
     QAction *mnuWCascade = nullptr;
@@ -100,10 +105,16 @@ public:
     void mnuSFindNext_Click();
     // The find dialog, when it is open, stays in front of the document being worked in.
     void Text1_GotFocus();
+    void mnuRecentFile_Click(int index);
+    void mnuOptions_Click();
+    void mnuOToolbar_Click();
+    void mnuFontName_Click(int index);
     // The window list below the two items of "&Окно": the frame's shown documents by caption.
     void mnuWindow_Click();
 
 protected:
+    // Builds the font items from the screen's fonts.
+    void Form_Load() override;
     bool Form_QueryUnload(platform::UnloadMode mode) override;
     void Form_Unload() override;
     void resizeEvent(QResizeEvent *event) override;
@@ -120,6 +131,7 @@ private:
     QString m_filePath;
     QList<QMenu *> m_menus;
     QList<QAction *> m_windowList;
+    std::unique_ptr<RecentMenuItems> m_recentItems;
 };
 
 } // namespace notepad

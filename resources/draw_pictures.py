@@ -814,6 +814,221 @@ def kalend():
     return put(bg, page.shadow(2, 3, 3, 0.35), page)
 
 
+# --- notepad toolbar: the button pictures --------------------------------------
+# Fifteen 16-colour button pictures, 22 pixels high, drawn pixel by pixel in the
+# standard 16-colour palette. A raised button is a light grey face inside a black
+# outline whose corner pixels are face-coloured, with a white highlight along the top
+# and left and a two-pixel dark grey shadow along the bottom and right; a pressed one
+# has a dark grey line along the top and left instead, and its glyph one pixel right
+# and down. The pressed new-document picture has a face-coloured column on its left.
+
+VGA16 = [
+    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0),
+    (0, 0, 128), (128, 0, 128), (0, 128, 128), (192, 192, 192),
+    (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0),
+    (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255),
+]
+BLACK, DKRED, OLIVE, NAVY, LTGREY, DKGREY, BLUE, YELLOW, WHITE = 0, 1, 3, 4, 7, 8, 12, 11, 15
+BUTTON_HEIGHT = 22
+
+
+class Glyph:
+    """A 16 x 16 glyph; None marks pixels that let the button face show."""
+
+    SIZE = 16
+
+    def __init__(self):
+        self.px = [[None] * self.SIZE for _ in range(self.SIZE)]
+
+    def put(self, x, y, c):
+        if 0 <= x < self.SIZE and 0 <= y < self.SIZE:
+            self.px[y][x] = c
+
+    def rect(self, x0, y0, x1, y1, fill=None, outline=None):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                edge = x in (x0, x1) or y in (y0, y1)
+                c = outline if edge and outline is not None else fill
+                if c is not None:
+                    self.put(x, y, c)
+
+    def art(self, rows, colours):
+        for y, row in enumerate(rows):
+            assert len(row) == self.SIZE, row
+            for x, ch in enumerate(row):
+                if ch != ".":
+                    self.put(x, y, colours[ch])
+
+    def page(self, x0, y0, w, h, writing):
+        """A white sheet with its top right corner folded over; writing draws lines on it."""
+        x1, y1, fold = x0 + w - 1, y0 + h - 1, 3
+        self.rect(x0, y0, x1, y1, fill=WHITE, outline=BLACK)
+        for dy in range(fold + 1):
+            for dx in range(fold + 1):
+                if dy == fold or dx == 0 or dx == dy:
+                    c = BLACK
+                elif dx < dy:
+                    c = WHITE
+                else:
+                    c = None
+                self.px[y0 + dy][x1 - fold + dx] = c
+        if writing:
+            for y in range(y0 + 3, y1 - 1, 2):
+                right = x1 - fold - 1 if y <= y0 + fold else x1 - 2
+                for x in range(x0 + 2, right + 1):
+                    self.put(x, y, NAVY)
+
+    def bbox(self):
+        cells = [(x, y) for y in range(self.SIZE) for x in range(self.SIZE) if self.px[y][x] is not None]
+        xs, ys = [x for x, _ in cells], [y for _, y in cells]
+        return min(xs), min(ys), max(xs), max(ys)
+
+
+def glyph_new():
+    g = Glyph()
+    g.page(2, 0, 12, 16, writing=False)
+    return g
+
+
+def glyph_open():
+    g = Glyph()
+    g.art([
+        "................",
+        "..........KKK...",
+        ".........K...K.K",
+        "..............KK",
+        ".KKK.........KKK",
+        "KWYYKKKKKKK.....",
+        "KWYYYYYYYYK.....",
+        "KWYYYYYYYYK.....",
+        "KWYYYYKKKKKKKKKK",
+        "KWYYYKOOOOOOOOOK",
+        "KWYYKOOOOOOOOOK.",
+        "KWYKOOOOOOOOOK..",
+        "KWKOOOOOOOOOK...",
+        "KKOOOOOOOOOK....",
+        "KKKKKKKKKKK.....",
+        "................",
+    ], {"K": BLACK, "Y": YELLOW, "W": WHITE, "O": OLIVE})
+    return g
+
+
+def glyph_cut():
+    g = Glyph()
+    g.art([
+        "...K......K.....",
+        "...K......K.....",
+        "...KK....KK.....",
+        "....K....K......",
+        "....KK..KK......",
+        ".....K..K.......",
+        ".....KKKK.......",
+        "......KK........",
+        ".....BBBB.......",
+        "...BBB..BBB.....",
+        "..B..B..B..B....",
+        ".B...B..B...B...",
+        ".B...B..B...B...",
+        ".B...B..B...B...",
+        "..BBB....BBB....",
+        "................",
+    ], {"K": BLACK, "B": NAVY})
+    return g
+
+
+def glyph_copy():
+    g = Glyph()
+    g.page(0, 0, 10, 12, writing=True)
+    g.page(6, 4, 10, 12, writing=True)
+    return g
+
+
+def glyph_paste():
+    g = Glyph()
+    g.rect(0, 2, 11, 15, fill=OLIVE, outline=BLACK)
+    g.rect(3, 0, 8, 3, fill=LTGREY, outline=BLACK)
+    g.page(6, 6, 10, 10, writing=True)
+    return g
+
+
+def tool_button(w, glyph, pressed):
+    """A w x 22 button picture: raised, or pressed (sunk, glyph one pixel right and down)."""
+    h = BUTTON_HEIGHT
+    img = Image.new("P", (w, h), LTGREY)
+    img.putpalette([c for rgb in VGA16 for c in rgb])
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 0, w - 1, h - 1), outline=BLACK)
+    for corner in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)):
+        img.putpixel(corner, LTGREY)
+    if pressed:
+        d.line((1, 1, w - 2, 1), fill=DKGREY)
+        d.line((1, 1, 1, h - 2), fill=DKGREY)
+    else:
+        d.line((1, 1, w - 3, 1), fill=WHITE)
+        d.line((1, 1, 1, h - 3), fill=WHITE)
+        d.line((1, h - 2, w - 2, h - 2), fill=DKGREY)
+        d.line((2, h - 3, w - 2, h - 3), fill=DKGREY)
+        d.line((w - 2, 1, w - 2, h - 2), fill=DKGREY)
+        d.line((w - 3, 2, w - 3, h - 2), fill=DKGREY)
+    # The glyph in the middle of the face between the highlight and the shadow.
+    x0, y0, x1, y1 = glyph.bbox()
+    left = 2 + (w - 5 - (x1 - x0 + 1)) // 2 + (1 if pressed else 0)
+    top = 2 + (h - 5 - (y1 - y0 + 1)) // 2 + (1 if pressed else 0)
+    for y in range(y0, y1 + 1):
+        for x in range(x0, x1 + 1):
+            c = glyph.px[y][x]
+            if c is not None:
+                img.putpixel((left + x - x0, top + y - y0), c)
+    return img
+
+
+def shifted_right(img):
+    """The picture one pixel wider: a column of the face colour on its left."""
+    w, h = img.size
+    wide = Image.new("P", (w + 1, h), LTGREY)
+    wide.putpalette(img.getpalette())
+    wide.paste(img, (1, 0))
+    return wide
+
+
+def save_bmp_16(img, name):
+    """A 4-bit (16-colour) Windows bitmap in the standard palette."""
+    w, h = img.size
+    px = img.load()
+    stride = ((w * 4 + 31) // 32) * 4
+    rows = []
+    for y in range(h - 1, -1, -1):  # bottom-up
+        nibbles = [px[x, y] for x in range(w)] + [0]
+        rows.append(bytes((nibbles[x] << 4) | nibbles[x + 1] if x + 1 < w else nibbles[x] << 4
+                          for x in range(0, w, 2)).ljust(stride, b"\0"))
+    pixels = b"".join(rows)
+    colours = b"".join(bytes((b, g, r, 0)) for r, g, b in VGA16)
+    offset = 14 + 40 + len(colours)
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 4, 0, len(pixels), 2835, 2835, 16, 16)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
+    with open(os.path.join(OUT, name), "wb") as f:
+        f.write(header + info + colours + pixels)
+
+
+def toolbar_buttons():
+    """Every button's raised (Up) and pressed (Dn) picture, by holder name."""
+    pictures = {}
+    for name, w, glyph in (("imgFileNewButton", 24, glyph_new()),
+                           ("imgFileOpenButton", 24, glyph_open()),
+                           ("imgCutButton", 25, glyph_cut()),
+                           ("imgCopyButton", 25, glyph_copy()),
+                           ("imgPasteButton", 25, glyph_paste())):
+        pictures[name + "Up"] = tool_button(w, glyph, pressed=False)
+        pictures[name + "Dn"] = tool_button(w, glyph, pressed=True)
+    pictures["imgFileNewButtonDn"] = shifted_right(pictures["imgFileNewButtonDn"])
+    return pictures
+
+
+def save_toolbar_buttons():
+    for name, img in toolbar_buttons().items():
+        save_bmp_16(img, name + ".bmp")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     splash_img = splash()
@@ -833,6 +1048,7 @@ def main():
     save_jpeg(form2(), "form2.jpg")
     save_jpeg(form6(), "form6.jpg")
     save_gif(kalend(), "kalend.gif")
+    save_toolbar_buttons()
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@
 #include "notepad/frmNotePad.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/Profile.h"
 #include "platform/Settings.h"
 #include "shell/MnuBook.h"
 
@@ -37,15 +38,23 @@ public:
     bool ended = false;
     std::unique_ptr<QTemporaryDir> dir;
 
-    void start()
+    // The home of this test program: its config folder, with the notepad's recent-file
+    // list, is its own, so test programs running side by side never share a file.
+    static QTemporaryDir &home()
     {
-        // A home of this test's own, so that no other test running beside it shares its
-        // settings file.
-        static QTemporaryDir home;
-        QVERIFY(home.isValid());
-        qputenv("HOME", QFile::encodeName(home.path()));
+        static QTemporaryDir dir;
+        return dir;
+    }
+
+    // A run keeps the recent-file list of the runs before it unless it is told otherwise.
+    void start(bool freshRecentList = true)
+    {
+        QVERIFY(home().isValid());
+        qputenv("HOME", QFile::encodeName(home().path()));
+        if (freshRecentList)
+            QFile::remove(platform::profilePath(QStringLiteral("MDINOTE.INI")));
         QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(platform::settings::iniPath().startsWith(home.path()));
+        QVERIFY(platform::settings::iniPath().startsWith(home().path()));
         // The notepad's settings as they are by default.
         QSettings(platform::settings::iniPath(), QSettings::IniFormat).remove(QStringLiteral("Notepad"));
         platform::forms().resetForTests();

@@ -1,0 +1,143 @@
+#include "notepad/RecentFiles.h"
+
+#include "platform/Controls.h"
+#include "platform/Profile.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace notepad {
+
+QString RecentItems::designedCaption(int index)
+{
+    return index == 0 ? QStringLiteral("-") : QStringLiteral("RecentFile%1").arg(index);
+}
+
+RecentMenuItems::RecentMenuItems(QMenu *fileMenu)
+{
+    for (int i = 0; i < kCount; ++i) {
+        auto *action = new QAction(fileMenu);
+        action->setObjectName(platform::elementName(QStringLiteral("mnuRecentFile"), i));
+        action->setSeparator(i == 0);
+        action->setVisible(false);
+        fileMenu->addAction(action);
+        m_actions[i] = action;
+        setCaption(i, designedCaption(i));
+    }
+}
+
+RecentMenuItems::RecentMenuItems(const std::array<QAction *, kCount> &actions) : m_actions(actions)
+{
+    for (int i = 0; i < kCount; ++i)
+        m_captions[i] = m_actions[i]->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+RecentMenuItems::RecentMenuItems(const QMap<int, QAction *> &actions)
+    : RecentMenuItems(std::array<QAction *, kCount>{actions.value(0), actions.value(1), actions.value(2),
+                                                    actions.value(3), actions.value(4)})
+{
+}
+
+void RecentMenuItems::setCaption(int index, const QString &caption)
+{
+    m_captions[index] = caption;
+    if (index > 0) {
+        QString shown = caption;
+        m_actions[index]->setText(shown.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    }
+}
+
+bool RecentMenuItems::isVisible(int index) const
+{
+    return m_actions.at(index)->isVisible();
+}
+
+void RecentMenuItems::setVisible(int index, bool visible)
+{
+    m_actions[index]->setVisible(visible);
+}
+
+namespace recent {
+
+const QString kIniFile = QStringLiteral("MDINOTE.INI");
+const QString kSection = QStringLiteral("Recent Files");
+const QString kNotUsed = QStringLiteral("Not Used");
+
+namespace {
+
+QString keyOf(int entry)
+{
+    return QStringLiteral("RecentFile%1").arg(entry);
+}
+
+// The read buffer of one push or refresh: made once, all NUL, used for every read.
+class ReadBuffer
+{
+public:
+    ReadBuffer() : m_text(kBufferSize, QChar(0)) {}
+
+    // Reads the entry's key; true when the entry is valid: at least one character
+    // came back, and the buffer's first eight characters are not exactly "Not Used".
+    bool readEntry(int entry)
+    {
+        const qint16 count = qint16(platform::GetPrivateProfileString(kSection, keyOf(entry), kNotUsed,
+                                                                      m_text.data(), kBufferSize, kIniFile));
+        return count >= 1 && QStringView(m_text).left(kNotUsed.size()) != kNotUsed;
+    }
+    // The entry's value: the buffer's text before its first NUL.
+    QString value() const { return m_text.left(m_text.indexOf(QChar(0))); }
+
+private:
+    QString m_text;
+};
+
+void showEntry(RecentItems &items, int entry, const QString &value)
+{
+    items.setVisible(0, true);
+    items.setCaption(entry, value);
+    items.setVisible(entry, true);
+}
+
+} // namespace
+
+bool IsRecentFileListed(const RecentItems &frame, const QString &name)
+{
+    for (int i = 1; i <= 4; ++i) {
+        if (frame.caption(i) == name)
+            return true;
+    }
+    return false;
+}
+
+void PushRecentFile(const QString &name)
+{
+    ReadBuffer buffer;
+    for (int i = 3; i >= 1; --i) {
+        if (buffer.readEntry(i))
+            platform::WritePrivateProfileString(kSection, keyOf(i + 1), buffer.value(), kIniFile);
+    }
+    platform::WritePrivateProfileString(kSection, keyOf(1), name, kIniFile);
+}
+
+void RefreshRecentMenus(RecentItems &frame, const QList<RecentItems *> &documents)
+{
+    ReadBuffer buffer;
+    for (int i = 1; i <= 4; ++i) {
+        if (!buffer.readEntry(i))
+            continue;
+        const QString value = buffer.value();
+        showEntry(frame, i, value);
+        for (RecentItems *document : documents)
+            showEntry(*document, i, value);
+    }
+}
+
+void RememberRecentFile(const QString &name, RecentItems &frame, const QList<RecentItems *> &documents)
+{
+    if (!IsRecentFileListed(frame, name))
+        PushRecentFile(name);
+    RefreshRecentMenus(frame, documents);
+}
+
+} // namespace recent
+} // namespace notepad

@@ -1,0 +1,80 @@
+#pragma once
+// The recent-file list: up to four file names, newest first, kept in the section
+// "Recent Files" of "MDINOTE.INI" as "RecentFile1" to "RecentFile4", and offered by
+// the recent items at the end of the file menus of the frame and of every document
+// window. The list lives only in the file; the frame's item captions, as the last
+// refresh left them, tell which names are listed.
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <array>
+
+class QAction;
+class QMenu;
+
+namespace notepad {
+
+// The recent items mnuRecentFile(0) to mnuRecentFile(4) of one window: item 0 is
+// the separator ahead of the entries, items 1 to 4 the entries, newest first.
+class RecentItems
+{
+public:
+    static constexpr int kCount = 5;
+
+    virtual ~RecentItems() = default;
+    virtual QString caption(int index) const = 0;
+    virtual void setCaption(int index, const QString &caption) = 0;
+    virtual bool isVisible(int index) const = 0;
+    virtual void setVisible(int index, bool visible) = 0;
+
+    // "-" for the separator, "RecentFile1" to "RecentFile4" for the entries.
+    static QString designedCaption(int index);
+};
+
+// The recent items as actions added at the end of a file menu, hidden, with their
+// designed captions; each action's name is "mnuRecentFile(i)". A caption shows as
+// it is (an "&" in a file name is no access key).
+class RecentMenuItems : public RecentItems
+{
+public:
+    explicit RecentMenuItems(QMenu *fileMenu);
+    // The items a window made itself, 0 to 4, as they stand; their captions are their texts.
+    explicit RecentMenuItems(const std::array<QAction *, kCount> &actions);
+    explicit RecentMenuItems(const QMap<int, QAction *> &actions);
+
+    QAction *action(int index) const { return m_actions.at(index); }
+
+    QString caption(int index) const override { return m_captions.at(index); }
+    void setCaption(int index, const QString &caption) override;
+    bool isVisible(int index) const override;
+    void setVisible(int index, bool visible) override;
+
+private:
+    std::array<QAction *, kCount> m_actions{};
+    std::array<QString, kCount> m_captions;
+};
+
+namespace recent {
+
+extern const QString kIniFile;  // "MDINOTE.INI"
+extern const QString kSection;  // "Recent Files"
+extern const QString kNotUsed;  // "Not Used": the default of every read
+constexpr int kBufferSize = 255; // at most 254 characters of a value come back
+
+// Whether the name equals, exactly, the caption of one of the frame's items 1 to 4.
+bool IsRecentFileListed(const RecentItems &frame, const QString &name);
+
+// Moves the valid entries 3, 2 and 1 one key down and writes the name as entry 1.
+void PushRecentFile(const QString &name);
+
+// Shows each valid entry in the frame's items and then in the items of every
+// document window whose slot is in use (given in slot order). Hides nothing.
+void RefreshRecentMenus(RecentItems &frame, const QList<RecentItems *> &documents);
+
+// Records a name opened or saved under a new name: pushed unless listed already,
+// then the menus refreshed.
+void RememberRecentFile(const QString &name, RecentItems &frame, const QList<RecentItems *> &documents);
+
+} // namespace recent
+} // namespace notepad
