@@ -3,6 +3,8 @@
 #include "platform/Forms.h"
 #include "platform/Settings.h"
 
+#include <concepts>
+
 // --- window headers (one include per window) ---
 #include "shell/FormLoad.h"
 #include "shell/frmLogin.h"
@@ -21,9 +23,13 @@
 
 namespace app {
 
-template <class W> static void add(const char *name)
+// Registers the window under its name, with its default table when it has a data control.
+template <class W> static void add()
 {
-    platform::forms().registerForm(QString::fromLatin1(name), [] { return new W(); });
+    const QString name = QString::fromLatin1(W::kName);
+    platform::forms().registerForm(name, [] { return new W(); });
+    if constexpr (requires { { W::defaultTable() } -> std::convertible_to<platform::TableSpec>; })
+        platform::settings::registerRecordSource(name, W::defaultTable());
 }
 
 void registerWindows()
@@ -31,22 +37,19 @@ void registerWindows()
     platform::forms().setMainMenu(QString::fromLatin1(shell::MnuBook::kName));
     // The program's list of windows; the first one is shown at start.
     // --- windows (one line per window) ---
-    add<shell::FormLoad>("FormLoad");
-    add<shell::frmLogin>("frmLogin");
-    add<shell::HelpLogin>("HelpLogin");
-    add<shell::Form4>("Form4");
-    add<shell::HelpForm4>("HelpForm4");
-    add<shell::FormLoad1>("FormLoad1");
-    platform::settings::registerRecordSource(
-        QStringLiteral("Form4"),
-        {QStringLiteral("credentials"), {QStringLiteral("userName"), QStringLiteral("pass")}, true});
-    add<shell::MnuBook>("MnuBook");
-    add<shell::Help2>("Help2");
-    add<shell::Help3>("Help3");
-    add<shell::About>("About");
-    add<shell::Help>("Help");
-    add<Form5>("Form5");
-    add<notepad::frmMDI>(notepad::frmMDI::kName);
+    add<shell::FormLoad>();
+    add<shell::frmLogin>();
+    add<shell::HelpLogin>();
+    add<shell::Form4>();
+    add<shell::HelpForm4>();
+    add<shell::FormLoad1>();
+    add<shell::MnuBook>();
+    add<shell::Help2>();
+    add<shell::Help3>();
+    add<shell::About>();
+    add<shell::Help>();
+    add<Form5>();
+    add<notepad::frmMDI>();
     // --- end of windows ---
 }
 

@@ -18,6 +18,11 @@ int main(int argc, char *argv[])
     platform::endOnTerminationSignals();
 
     app::registerWindows();
+    // A window registered under another name than its own could never be closed or found.
+    if (const QStringList wrong = platform::forms().nameMismatches(); !wrong.isEmpty()) {
+        qCritical("Windows registered under the wrong name: %s", qPrintable(wrong.join(QStringLiteral("; "))));
+        return 1;
+    }
     QString error;
     if (!platform::settings::prepareFirstRun(&error))
         platform::msgBox(QStringLiteral("Не удалось создать базу данных: %1").arg(error),

@@ -139,7 +139,7 @@ struct Stopwatch {
 
 void report(const char *what, const Stopwatch &t, const char *target, int times = 1)
 {
-    std::printf("%-48s wall %8.1f ms  cpu %8.1f ms   (target %s)\n", what, t.wallMs() / times, t.cpuMsSince() / times,
+    std::printf("%-48s wall %8.3f ms  cpu %8.3f ms   (target %s)\n", what, t.wallMs() / times, t.cpuMsSince() / times,
                 target);
     std::fflush(stdout);
 }

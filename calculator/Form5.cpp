@@ -32,11 +32,11 @@ QPushButton *flatKey(QWidget *parent, const QString &name, const QString &captio
 
 CalculatorEngine &Form5::engine()
 {
-    return platform::forms().state<CalculatorEngine>(QStringLiteral("Form5"));
+    return platform::forms().state<CalculatorEngine>(QString::fromLatin1(kName));
 }
 
 Form5::Form5()
-    : platform::Form(QStringLiteral("Form5"))
+    : platform::Form(QString::fromLatin1(kName))
 {
     setWindowTitle(QStringLiteral("Калькулятор"));
     setBackColour(0x00976A26); // red 38, green 106, blue 151

@@ -13,6 +13,7 @@ class QPushButton;
 class Form5 : public platform::Form {
     Q_OBJECT
 public:
+    static constexpr const char *kName = "Form5";
     Form5();
 
     // The calculator's fields and readout, kept for the whole run.

@@ -152,9 +152,11 @@ void TextBox::resizeEvent(QResizeEvent *event)
 
 bool TextBox::loadFile(const QString &path, QString *error)
 {
+    // A folder, a device or a pipe is no text file: reading one could block or
+    // never end.
     const QFileInfo info(path);
     QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
         *error = cantOpen(path);
         return false;
     }
@@ -385,39 +387,57 @@ bool TextBox::saveFile(const QString &path, QString *error) const
     }
     if (exists)
         file.setPermissions(info.permissions());
-    constexpr qsizetype kBuffer = qsizetype(1) << 20;
+    // The text goes out in pieces of whole lines, each with U+2029 where a line ends:
+    // no copy of the whole text, no walk over the editor's blocks.
+    constexpr int kPiece = 1 << 20;
     QByteArray buffer;
-    buffer.reserve(kBuffer + 4096);
+    buffer.reserve(3 * kPiece);
+    const QTextDocument *doc = document();
+    const int total = doc->characterCount() - 1;
+    QTextCursor cursor(document());
     int line = 0;
-    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next(), ++line) {
-        if (line > 0) {
-            switch (kindOf(b)) {
-            case Break::CrLf:
-                buffer.append("\r\n", 2);
-                break;
-            case Break::Cr:
-                buffer.append('\r');
-                break;
-            default:
-                buffer.append('\n');
-                break;
+    for (int at = 0; at < total && file.error() == QFileDevice::NoError;) {
+        int end = qMin(total, at + kPiece);
+        if (end < total) {
+            const QTextBlock block = doc->findBlock(end);
+            end = block.position() > at ? block.position() : qMin(total, block.position() + block.length());
+        }
+        cursor.setPosition(at);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        const QString piece = cursor.selectedText();
+        qsizetype from = 0;
+        for (qsizetype i = 0; i <= piece.size(); ++i) {
+            if (i < piece.size() && piece.at(i).unicode() != 0x2029)
+                continue;
+            qsizetype bad = -1;
+            if (!cp->encode(QStringView(piece).sliced(from, i - from), &buffer, &bad)) {
+                file.cancelWriting();
+                *error = cantSave(path, QStringLiteral("The character %1 in line %2 cannot be written in the code page %3.")
+                                            .arg(describeChar(piece, from + bad))
+                                            .arg(line + 1)
+                                            .arg(cp->name()));
+                return false;
             }
+            if (i < piece.size()) {
+                switch (m_breaks.at(++line)) {
+                case Break::CrLf:
+                    buffer.append("\r\n", 2);
+                    break;
+                case Break::Cr:
+                    buffer.append('\r');
+                    break;
+                default:
+                    buffer.append('\n');
+                    break;
+                }
+            }
+            from = i + 1;
         }
-        const QString text = b.text();
-        qsizetype bad = -1;
-        if (!cp->encode(text, &buffer, &bad)) {
-            file.cancelWriting();
-            *error = cantSave(path, QStringLiteral("The character %1 in line %2 cannot be written in the code page %3.")
-                                        .arg(describeChar(text, bad))
-                                        .arg(line + 1)
-                                        .arg(cp->name()));
-            return false;
-        }
-        if (buffer.size() >= kBuffer) {
-            if (file.write(buffer) != buffer.size())
-                break;
+        if (buffer.size() >= kPiece) {
+            file.write(buffer);
             buffer.resize(0);
         }
+        at = end;
     }
     if (file.error() == QFileDevice::NoError)
         file.write(buffer);

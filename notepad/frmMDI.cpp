@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 using namespace platform;
@@ -307,17 +308,41 @@ void frmMDI::activateNext()
     updateMenuBar();
 }
 
-void frmMDI::cascade()
-{
-    mdiArea->cascadeSubWindows();
-}
-
-void frmMDI::tileHorizontally()
+QList<QMdiSubWindow *> frmMDI::arrangedWindows() const
 {
     QList<QMdiSubWindow *> windows;
     for (QMdiSubWindow *sub : mdiArea->subWindowList(QMdiArea::StackingOrder))
         if (sub->isVisibleTo(mdiArea) && !sub->isMinimized())
             windows.append(sub);
+    return windows;
+}
+
+void frmMDI::cascade()
+{
+    // Each window one title bar lower and further right than the one behind it, all of
+    // one size, the last (the active one) in front, reaching the client area's far corner.
+    const QList<QMdiSubWindow *> windows = arrangedWindows();
+    if (windows.isEmpty())
+        return;
+    const QRect area = mdiArea->viewport()->rect();
+    const int step = windows.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.first()) + 2;
+    const int n = int(windows.size());
+    QSize size(area.width() - step * (n - 1), area.height() - step * (n - 1));
+    size = size.expandedTo(area.size() * 2 / 3);
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow *sub = windows.at(i);
+        if (sub->isMaximized())
+            sub->showNormal();
+        const int offset = n > 1 ? i * qMin(step, (area.width() - size.width()) / (n - 1)) : 0;
+        const int down = n > 1 ? i * qMin(step, (area.height() - size.height()) / (n - 1)) : 0;
+        sub->setGeometry(QRect(QPoint(offset, down), size));
+        sub->raise();
+    }
+}
+
+void frmMDI::tileHorizontally()
+{
+    QList<QMdiSubWindow *> windows = arrangedWindows();
     if (windows.isEmpty())
         return;
     // Full-width windows one above another, the active one at the top.

@@ -109,6 +109,8 @@ private:
     // When the active document window went out of sight, the top one of the others
     // shown becomes the active one.
     void activateNext();
+    // The shown document windows that are not minimised, back to front.
+    QList<QMdiSubWindow *> arrangedWindows() const;
     // A toolbar image button at its designed left, with its two hidden picture holders.
     ImageButton *addButton(const QString &name, int left, platform::Image *&up, platform::Image *&dn);
 

@@ -150,6 +150,11 @@ QAction *frmNotePad::addSeparator(QMenu *menu, const QString &name)
     return line;
 }
 
+QSize frmNotePad::sizeHint() const
+{
+    return twipsRect(0, 0, 7920, 6315).size();
+}
+
 int frmNotePad::slot() const
 {
     bool ok = false;

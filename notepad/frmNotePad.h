@@ -43,6 +43,8 @@ public:
 
     // The top-level menus of the window's menu bar, in order.
     const QList<QMenu *> &menus() const { return m_menus; }
+    // The designed size of the window's client area.
+    QSize sizeHint() const override;
 
     TextBox *Text1 = nullptr;
 

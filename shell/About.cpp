@@ -7,7 +7,7 @@ using namespace platform;
 namespace shell {
 
 About::About()
-    : Form(QStringLiteral("About"))
+    : Form(QString::fromLatin1(kName))
 {
     setWindowTitle(QStringLiteral("О программе"));
     setClientTwips(7815, 4470);

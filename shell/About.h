@@ -9,6 +9,7 @@ class About : public platform::Form
 {
     Q_OBJECT
 public:
+    static constexpr const char *kName = "About";
     About();
 
     platform::PictureBox *Picture1 = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/PasswordHash.h"
 #include "platform/Settings.h"
 #include "platform/Units.h"
+#include "shell/HelpForm4.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,7 +14,7 @@ using namespace platform;
 namespace shell {
 
 Form4::Form4()
-    : Form(QStringLiteral("Form4"))
+    : Form(QString::fromLatin1(kName))
 {
     setWindowTitle(QStringLiteral(" ВНИМАНИЕ !!!  Смена пароля ..."));
     setClientTwips(5415, 2310);
@@ -41,7 +42,7 @@ Form4::Form4()
 
     // The data control lies over the picture, so its arrows stay usable.
     Data1 = new DataControl(this, QStringLiteral("Data1"), QStringLiteral("Data1"), 3960, 960, 1140, 300);
-    const RecordSource source = settings::recordSource(QStringLiteral("Form4"));
+    const RecordSource source = settings::recordSource(QString::fromLatin1(kName));
     Data1->setSource(source.database, source.recordSource);
     Data1->bind(Text2, QStringLiteral("userName"));
     Data1->bind(Text1, QStringLiteral("pass"), std::make_shared<PasswordHashCodec>());
@@ -55,20 +56,25 @@ Form4::Form4()
     connect(Command3, &QPushButton::clicked, this, &Form4::Command3_Click);
 }
 
+TableSpec Form4::defaultTable()
+{
+    return {QStringLiteral("credentials"), {QStringLiteral("userName"), QStringLiteral("pass")}, true};
+}
+
 void Form4::Command1_Click()
 {
-    forms().hide(QStringLiteral("Form4"));
+    forms().hide(QString::fromLatin1(kName));
 }
 
 void Form4::Command2_Click()
 {
     Text1->setText(QString());
-    forms().hide(QStringLiteral("Form4"));
+    forms().hide(QString::fromLatin1(kName));
 }
 
 void Form4::Command3_Click()
 {
-    forms().show(QStringLiteral("HelpForm4"));
+    forms().show(QString::fromLatin1(HelpForm4::kName));
 }
 
 } // namespace shell

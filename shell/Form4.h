@@ -3,6 +3,7 @@
 // bound to its data control.
 #include "platform/Controls.h"
 #include "platform/Forms.h"
+#include "platform/Settings.h"
 
 namespace platform {
 class DataControl;
@@ -14,6 +15,9 @@ class Form4 : public platform::Form
 {
     Q_OBJECT
 public:
+    static constexpr const char *kName = "Form4";
+    // The credentials table of the program's own database: one empty record at first.
+    static platform::TableSpec defaultTable();
     Form4();
 
     platform::Label *Label2 = nullptr;

@@ -1,6 +1,7 @@
 #include "shell/FormLoad.h"
 
 #include "platform/Units.h"
+#include "shell/frmLogin.h"
 
 #include <QTimer>
 
@@ -13,7 +14,7 @@ constexpr quint32 kBack = 0x00C6AB97;
 }
 
 FormLoad::FormLoad()
-    : Form(QStringLiteral("FormLoad"))
+    : Form(QString::fromLatin1(kName))
 {
     setWindowTitle(QStringLiteral("Добро пожаловать в программу \" Записная книжка \""));
     setClientTwips(7575, 4050);
@@ -43,8 +44,8 @@ FormLoad::FormLoad()
 
 void FormLoad::Timer1_Timer()
 {
-    forms().show(QStringLiteral("frmLogin"));
-    forms().unload(QStringLiteral("FormLoad"));
+    forms().show(QString::fromLatin1(frmLogin::kName));
+    forms().unload(QString::fromLatin1(kName));
 }
 
 } // namespace shell

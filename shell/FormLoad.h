@@ -11,6 +11,7 @@ class FormLoad : public platform::Form
 {
     Q_OBJECT
 public:
+    static constexpr const char *kName = "FormLoad";
     FormLoad();
 
     platform::PictureBox *Picture1 = nullptr;

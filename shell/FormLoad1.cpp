@@ -9,7 +9,7 @@ using namespace platform;
 namespace shell {
 
 FormLoad1::FormLoad1()
-    : Form(QStringLiteral("FormLoad1"))
+    : Form(QString::fromLatin1(kName))
 {
     setWindowTitle(QStringLiteral("Спасибо за пользование программы !"));
     setClientTwips(6720, 2730);

@@ -11,6 +11,7 @@ class FormLoad1 : public platform::Form
 {
     Q_OBJECT
 public:
+    static constexpr const char *kName = "FormLoad1";
     FormLoad1();
 
     platform::Label *Label1 = nullptr;

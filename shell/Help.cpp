@@ -9,7 +9,7 @@ using namespace platform;
 namespace shell {
 
 Help::Help()
-    : Form(QStringLiteral("Help"))
+    : Form(QString::fromLatin1(kName))
 {
     setWindowTitle(QStringLiteral("Справка"));
     setClientTwips(7470, 5085);

@@ -11,6 +11,7 @@ class Help : public platform::Form
 {
     Q_OBJECT
 public:
+    static constexpr const char *kName = "Help";
     Help();
 
     QGroupBox *Frame1 = nullptr;

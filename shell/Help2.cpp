@@ -7,7 +7,7 @@ using namespace platform;
 namespace shell {
 
 Help2::Help2()
-    : Form(QStringLiteral("Help2"))
+    : Form(QString::fromLatin1(kName))
 {
     setWindowTitle(QStringLiteral("Справка"));
     setClientTwips(7065, 4935);

@@ -9,6 +9,7 @@ class Help2 : public platform::Form
 {
     Q_OBJECT
 public:
+    static constexpr const char *kName = "Help2";
     Help2();
 
     platform::PictureBox *Picture1 = nullptr;

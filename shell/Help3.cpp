@@ -7,7 +7,7 @@ using namespace platform;
 namespace shell {
 
 Help3::Help3()
-    : Form(QStringLiteral("Help3"))
+    : Form(QString::fromLatin1(kName))
 {
     setWindowTitle(QStringLiteral("Что нового в версии 2.0"));
     setClientTwips(7680, 3600); // placed where the system puts a new window

@@ -9,6 +9,7 @@ class Help3 : public platform::Form
 {
     Q_OBJECT
 public:
+    static constexpr const char *kName = "Help3";
     Help3();
 
     platform::Label *Label1 = nullptr;

@@ -13,7 +13,7 @@ constexpr quint32 kBack = 0x00C6AB97;
 }
 
 HelpForm4::HelpForm4()
-    : Form(QStringLiteral("HelpForm4"))
+    : Form(QString::fromLatin1(kName))
 {
     setWindowTitle(QStringLiteral("Помощь"));
     setClientTwips(6120, 2280);
@@ -39,7 +39,7 @@ HelpForm4::HelpForm4()
 
 void HelpForm4::Command1_Click()
 {
-    forms().hide(QStringLiteral("HelpForm4"));
+    forms().hide(QString::fromLatin1(kName));
 }
 
 } // namespace shell

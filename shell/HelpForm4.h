@@ -9,6 +9,7 @@ class HelpForm4 : public platform::Form
 {
     Q_OBJECT
 public:
+    static constexpr const char *kName = "HelpForm4";
     HelpForm4();
 
     platform::Label *Label1 = nullptr;

@@ -9,7 +9,7 @@ using namespace platform;
 namespace shell {
 
 HelpLogin::HelpLogin()
-    : Form(QStringLiteral("HelpLogin"))
+    : Form(QString::fromLatin1(kName))
 {
     setWindowTitle(QStringLiteral("Помощь"));
     setClientTwips(7500, 3360);
@@ -36,7 +36,7 @@ HelpLogin::HelpLogin()
 
 void HelpLogin::Command1_Click()
 {
-    forms().hide(QStringLiteral("HelpLogin"));
+    forms().hide(QString::fromLatin1(kName));
 }
 
 } // namespace shell

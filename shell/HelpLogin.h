@@ -9,6 +9,7 @@ class HelpLogin : public platform::Form
 {
     Q_OBJECT
 public:
+    static constexpr const char *kName = "HelpLogin";
     HelpLogin();
 
     platform::PictureBox *Picture1 = nullptr; // holds Label1 and Command1

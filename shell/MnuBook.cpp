@@ -4,6 +4,10 @@
 #include "platform/DateTimeText.h"
 #include "platform/Dialogs.h"
 #include "platform/Units.h"
+#include "shell/Form4.h"
+#include "shell/FormLoad1.h"
+#include "shell/Help2.h"
+#include "shell/Help3.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -116,7 +120,7 @@ void MnuBook::Command8_Click() { openTool(QStringLiteral("Form5")); }
 
 void MnuBook::Command7_Click()
 {
-    forms().show(QStringLiteral("Form4"));
+    forms().show(QString::fromLatin1(Form4::kName));
 }
 
 void MnuBook::Command3_Click()
@@ -125,23 +129,23 @@ void MnuBook::Command3_Click()
     // a refusal leaves the menu as it was.
     if (!forms().queryEnd())
         return;
-    forms().show(QStringLiteral("FormLoad1"));
+    forms().show(QString::fromLatin1(FormLoad1::kName));
     forms().hide(formName());
 }
 
 void MnuBook::mnuHelp4_Click()
 {
-    forms().show(QStringLiteral("Help2"));
+    forms().show(QString::fromLatin1(Help2::kName));
 }
 
 void MnuBook::mnuHelp_Click()
 {
-    forms().show(QStringLiteral("Help2"));
+    forms().show(QString::fromLatin1(Help2::kName));
 }
 
 void MnuBook::mnuNew_Click()
 {
-    forms().show(QStringLiteral("Help3"));
+    forms().show(QString::fromLatin1(Help3::kName));
 }
 
 void MnuBook::Picture1_Click()

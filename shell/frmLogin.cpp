@@ -4,6 +4,8 @@
 #include "platform/Dialogs.h"
 #include "platform/PasswordHash.h"
 #include "shell/Form4.h"
+#include "shell/FormLoad1.h"
+#include "shell/HelpLogin.h"
 #include "shell/MnuBook.h"
 
 #include <QLineEdit>
@@ -18,7 +20,7 @@ constexpr quint32 kBack = 0x00B9A726;
 }
 
 frmLogin::frmLogin()
-    : Form(QStringLiteral("frmLogin"))
+    : Form(QString::fromLatin1(kName))
 {
     setWindowTitle(QStringLiteral("Проверка прав доступа !!!"));
     setClientTwips(6255, 2415);
@@ -65,7 +67,7 @@ void frmLogin::cmdOK_Click()
 {
     const QString userName = Text1->text();
     // Reading the credentials window loads it, hidden, with its record.
-    auto *credentials = forms().get<Form4>(QStringLiteral("Form4"));
+    auto *credentials = forms().get<Form4>(QString::fromLatin1(Form4::kName));
     if (!credentials)
         return;
     DataControl *data = credentials->Data1;
@@ -90,17 +92,17 @@ void frmLogin::cmdOK_Click()
         return;
     }
     forms().show(QString::fromLatin1(MnuBook::kName));
-    forms().hide(QStringLiteral("frmLogin"));
+    forms().hide(QString::fromLatin1(kName));
 }
 
 void frmLogin::cmdCancel_Click()
 {
-    forms().show(QStringLiteral("FormLoad1"));
+    forms().show(QString::fromLatin1(FormLoad1::kName));
 }
 
 void frmLogin::Command1_Click()
 {
-    forms().show(QStringLiteral("HelpLogin"));
+    forms().show(QString::fromLatin1(HelpLogin::kName));
 }
 
 bool frmLogin::Form_QueryUnload(UnloadMode mode)

@@ -12,6 +12,7 @@ class frmLogin : public platform::Form
 {
     Q_OBJECT
 public:
+    static constexpr const char *kName = "frmLogin";
     frmLogin();
 
     // Elements 1 and 2 of the label array; element 0 is not on this window.

@@ -54,6 +54,7 @@ public:
         if (freshRecentList)
             QFile::remove(platform::profilePath(QStringLiteral("MDINOTE.INI")));
         QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(platform::settings::iniPath().startsWith(home().path()));
         // The notepad's settings as they are by default.
         QSettings(platform::settings::iniPath(), QSettings::IniFormat).remove(QStringLiteral("Notepad"));
         platform::forms().resetForTests();

@@ -251,13 +251,18 @@ private slots:
             QCOMPARE(document(slot)->Text1->geometry(), document(slot)->rect());
 
         document(2)->mnuWCascade->trigger();
-        QList<QPoint> corners;
-        for (QMdiSubWindow *sub : frame->mdiArea->subWindowList(QMdiArea::StackingOrder))
-            corners << sub->pos();
-        QCOMPARE(corners.size(), 3);
-        QCOMPARE(corners[0], QPoint(0, 0));
-        QVERIFY(corners[1].x() > 0 && corners[1].y() > 0);
-        QVERIFY(corners[2].x() > corners[1].x() && corners[2].y() > corners[1].y());
+        // Back to front, each one step lower and further right, all of one size, the
+        // front one reaching the far corner.
+        const QList<QMdiSubWindow *> order = frame->mdiArea->subWindowList(QMdiArea::StackingOrder);
+        QCOMPARE(order.size(), 3);
+        QCOMPARE(order[0]->pos(), QPoint(0, 0));
+        const QPoint step = order[1]->pos() - order[0]->pos();
+        QVERIFY(step.x() > 0 && step.y() > 0);
+        QCOMPARE(order[2]->pos() - order[1]->pos(), step);
+        for (QMdiSubWindow *sub : order)
+            QCOMPARE(sub->size(), order[0]->size());
+        QVERIFY(area.contains(order[2]->geometry()));
+        QVERIFY(order[0]->width() > area.width() / 2 && order[0]->height() > area.height() / 2);
     }
 
     void minimisedDocumentKeepsTextBoxSize()
@@ -386,6 +391,21 @@ private slots:
         QTest::mouseClick(mainMenu()->Command3, Qt::LeftButton);
         QVERIFY(boxes().isEmpty());
         QVERIFY(forms().loaded(QStringLiteral("FormLoad1")));
+    }
+
+    void noSlotLeftGivesMessageAndNoWindow()
+    {
+        frmMDI *frame = openNotepad();
+        // Every other slot number taken (their windows are not needed for it).
+        while (MDINOTE1::DocumentStates().upperBound() < notepad::DocumentSlots::kMaxSlot)
+            MDINOTE1::FindFreeSlot();
+        frame->activeDocument()->mnuFNew->trigger();
+        QCOMPARE(boxes().size(), 1);
+        QVERIFY(boxes()[0].text.contains(QStringLiteral("32767")));
+        QCOMPARE(boxes()[0].icon, platform::MsgIcon::Exclamation);
+        QCOMPARE(MDINOTE1::DocumentStates().upperBound(), 32767);
+        QCOMPARE(frame->shownDocuments().size(), 1);
+        QCOMPARE(frame->activeDocument(), document(1));
     }
 
     // --- with no active document ---------------------------------------------

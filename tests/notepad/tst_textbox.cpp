@@ -1,6 +1,7 @@
 // The text box of a notepad document: files read and saved byte for byte, positions
 // that count CR LF as two characters, the kind of new line breaks, and saves that fail
 // without touching the old file.
+#include "notepad/CodePage.h"
 #include "notepad/TextBox.h"
 #include "platform/Settings.h"
 
@@ -264,6 +265,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("missing file") << "missing" << "Can't open file: %1";
         QTest::newRow("folder") << "folder" << "Can't open file: %1";
+        QTest::newRow("device") << "device" << "Can't open file: %1";
         QTest::newRow("too big") << "big" << "Can't open file: %1\nThe file is too big for the notepad: 257 MB (at most 256 MB).";
         QTest::newRow("unknown code page") << "codepage" << "Can't open file: %1\nThe code page \"no-such\" is unknown.";
     }
@@ -275,6 +277,8 @@ private slots:
         if (kind == QLatin1String("folder")) {
             file = path(QStringLiteral("folder.txt"));
             QVERIFY(QDir().mkdir(file));
+        } else if (kind == QLatin1String("device")) {
+            file = QStringLiteral("/dev/zero");
         } else if (kind == QLatin1String("big")) {
             file = write(QStringLiteral("big.txt"), {});
             QVERIFY(QFile::resize(file, qint64(257) << 20)); // sparse
@@ -431,6 +435,68 @@ private slots:
         // One undo step brings the text back.
         box->undo();
         QCOMPARE(box->toPlainText(), before);
+    }
+
+    // Many edits anywhere in a file with every kind of break, each checked against the
+    // file's text edited by hand: lengths, line starts and the bytes a save writes.
+    void editsAgainstAModel_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("1") << 11u;
+        QTest::newRow("2") << 12u;
+    }
+    void editsAgainstAModel()
+    {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        QByteArray model = lines(3000, {"\r\n", "\n", "\r", "\r\n"}, seed);
+        const auto box = open(model);
+        const QByteArray newBreak = "\r\n";
+        for (int step = 0; step < 200; ++step) {
+            qint64 start = qint64(random.bounded(quint32(model.size() + 1)));
+            qint64 end = qMin(qint64(model.size()), start + qint64(random.bounded(quint32(random.bounded(4) ? 4 : 200))));
+            // The box never splits a CR LF: a start inside one stands before it, an end after it.
+            if (start > 0 && start < model.size() && model[start - 1] == '\r' && model[start] == '\n')
+                --start;
+            if (end > 0 && end < model.size() && model[end - 1] == '\r' && model[end] == '\n')
+                ++end;
+            QByteArray inserted;
+            const char *pieces[] = {"x", "ab", "\n", "\r\n", "\r", "\xe6"};
+            for (int i = int(random.bounded(4)); i > 0; --i)
+                inserted += pieces[random.bounded(int(std::size(pieces)))];
+            box->setSelStart(start);
+            box->setSelLength(end - start);
+            QCOMPARE(box->selStart(), start);
+            QCOMPARE(box->selLength(), end - start);
+            box->replaceSelection(CodePage::forName(QStringLiteral("windows-1251"))->decode(inserted));
+            QByteArray stored = inserted;
+            stored.replace("\r\n", "\n").replace('\r', '\n').replace("\n", newBreak);
+            model.replace(start, end - start, stored);
+            QCOMPARE(box->textLength(), qint64(model.size()));
+            QCOMPARE(box->selStart(), start + stored.size());
+            const qint64 probe = qint64(random.bounded(quint32(model.size() + 1)));
+            const qsizetype lineStart = probe == 0 ? 0 : qMax(model.lastIndexOf('\n', probe - 1), model.lastIndexOf('\r', probe - 1)) + 1;
+            const bool insideCrLf = probe > 0 && probe < model.size() && model[probe - 1] == '\r' && model[probe] == '\n';
+            if (!insideCrLf)
+                QCOMPARE(box->lineStart(box->lineAt(probe)), qint64(lineStart));
+        }
+        QCOMPARE(saved(*box), model);
+    }
+
+    // A change of formats over the text (a font, say) leaves every break as it was,
+    // also on a line joined before.
+    void formatChangesKeepBreaks()
+    {
+        const auto box = open("a\r\nb\nc\rd\n");
+        box->setSelStart(4);
+        box->setSelLength(1);
+        box->replaceSelection(QString());
+        QTextCursor all(box->document());
+        all.select(QTextCursor::Document);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        all.mergeCharFormat(bold);
+        QCOMPARE(saved(*box), QByteArray("a\r\nbc\rd\n"));
     }
 
     void typing()

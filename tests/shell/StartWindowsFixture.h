@@ -25,11 +25,21 @@
 
 namespace fixture {
 
-// The main menu as far as the login is concerned: a window that can be shown.
+// The main menu as far as the login is concerned: a window that can be shown, and that
+// notes whether the login window was still visible when it came up (show, then hide).
 class MenuStub : public platform::Form
 {
 public:
     MenuStub() : Form(QStringLiteral("MnuBook")) { setWindowTitle(QStringLiteral("MnuBook")); }
+    bool loginVisibleAtShow = false;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        const platform::Form *login = platform::forms().loaded(QStringLiteral("frmLogin"));
+        loginVisibleAtShow = login && login->isVisible();
+        Form::showEvent(event);
+    }
 };
 
 // The program's windows, with the main menu replaced by the stub.

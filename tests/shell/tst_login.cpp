@@ -154,6 +154,8 @@ private slots:
         case LogsIn:
             QVERIFY(dialogs_test::msgBoxCalls().isEmpty());
             QVERIFY(menuShown());
+            // The menu came up while the login window was still there, which hid after it.
+            QVERIFY(dynamic_cast<fixture::MenuStub *>(forms().loaded(QStringLiteral("MnuBook")))->loginVisibleAtShow);
             QCOMPARE(forms().loaded(QStringLiteral("frmLogin")), login);
             QVERIFY(!login->isVisible());
             break;

@@ -64,6 +64,12 @@ private slots:
     void init() { c.emplace(); }
     void cleanup() { c.reset(); }
 
+    void everyWindowIsRegisteredUnderItsOwnName()
+    {
+        QCOMPARE(forms().nameMismatches(), QStringList());
+        QVERIFY(forms().loadedForms().isEmpty()); // built to be asked, never loaded
+    }
+
     // --- design -------------------------------------------------------------
 
     void windows_data()
