@@ -6,6 +6,7 @@
 #include "notepad/ImageButton.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMouseEvent>
 
 using namespace npfixture;
@@ -153,13 +154,21 @@ private slots:
         QVERIFY(doc->Text1->hasFocus());
 
         answerFileDialog(std::nullopt);
-        for (QWidget *image : {static_cast<QWidget *>(frame->imgFileOpenButton), static_cast<QWidget *>(frame->imgCutButton),
-                               static_cast<QWidget *>(frame->imgCopyButton), static_cast<QWidget *>(frame->imgPasteButton)})
+        for (QWidget *image : {static_cast<QWidget *>(frame->imgFileOpenButton), static_cast<QWidget *>(frame->imgCopyButton)})
             QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(12, 11));
         QTest::mouseClick(frame->picToolbar, Qt::LeftButton, {}, QPoint(300, 11));
         QVERIFY(doc->Text1->hasFocus());
         QCOMPARE(frame->activeDocument(), doc);
         QCOMPARE(doc->Text1->textCursor().selectedText(), QStringLiteral("this"));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("this"));
+
+        // Cut and paste work on the selection the user left in the active document.
+        QTest::mouseClick(frame->imgCutButton, Qt::LeftButton, {}, QPoint(12, 11));
+        QCOMPARE(doc->Text1->toPlainText(), QStringLiteral("keep  selected"));
+        doc->Text1->setSelStart(0);
+        QTest::mouseClick(frame->imgPasteButton, Qt::LeftButton, {}, QPoint(12, 11));
+        QCOMPARE(doc->Text1->toPlainText(), QStringLiteral("thiskeep  selected"));
+        QVERIFY(doc->Text1->hasFocus());
     }
 
     void toggleFromTwoDocuments()
