@@ -15,14 +15,14 @@ namespace records {
 
 TableSpec tableOf(const char *table, std::span<const BoundBox> boxes)
 {
-    TableSpec spec;
-    spec.name = QString::fromUtf8(table);
+    TableSpec made;
+    made.name = QString::fromUtf8(table);
     for (const BoundBox &b : boxes) {
         const QString field = QString::fromUtf8(b.field);
-        if (!spec.fields.contains(field, Qt::CaseInsensitive))
-            spec.fields.append(field);
+        if (!made.fields.contains(field, Qt::CaseInsensitive))
+            made.fields.append(field);
     }
-    return spec;
+    return made;
 }
 
 void clearBoxes(std::initializer_list<QLineEdit *> boxes)

@@ -57,11 +57,11 @@ void captionColour(QGroupBox *frame, quint32 value)
 
 TableSpec Form3::defaultTable()
 {
-    TableSpec spec;
-    spec.name = QStringLiteral("planner");
+    TableSpec made;
+    made.name = QStringLiteral("planner");
     for (const Day &d : kDays)
-        spec.fields.append(QString::fromLatin1(d.field));
-    return spec;
+        made.fields.append(QString::fromLatin1(d.field));
+    return made;
 }
 
 Form3::Form3()
