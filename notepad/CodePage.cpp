@@ -1,6 +1,10 @@
 #include "notepad/CodePage.h"
 
+#include "platform/RegularFile.h"
+#include "platform/Settings.h"
+
 #include <QHash>
+#include <QSettings>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -9,6 +13,8 @@
 namespace notepad {
 
 namespace {
+
+const char *const kDefaultCodePage = "windows-1251";
 
 QString decodeAlone(const char *name, QByteArrayView bytes)
 {
@@ -31,6 +37,21 @@ bool readsPairs(const char *name)
 }
 
 } // namespace
+
+QString codePage()
+{
+    // The settings are read whole: only a regular file of a sane size.
+    const QString path = platform::settings::iniPath();
+    platform::RegularFile file;
+    const platform::RegularFile::Status status = file.open(path);
+    file.close();
+    QString name;
+    if (status == platform::RegularFile::Status::Ok && file.size() <= (qint64(1) << 20)) {
+        const QSettings ini(path, QSettings::IniFormat);
+        name = ini.value(QStringLiteral("Notepad/CodePage")).toString().trimmed();
+    }
+    return name.isEmpty() ? QString::fromLatin1(kDefaultCodePage) : name;
+}
 
 CodePage::CodePage(const QString &name)
     : m_name(name)

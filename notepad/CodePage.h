@@ -1,7 +1,7 @@
 #pragma once
 // The code page of the notepad's text files: one byte per character both ways for a
 // single-byte code page (every byte value included), or Qt's converter for one with
-// multi-byte characters.
+// multi-byte characters. Line breaks go through it like every other character.
 #include <QByteArray>
 #include <QString>
 
@@ -10,6 +10,10 @@
 #include <memory>
 
 namespace notepad {
+
+// The name of the notepad's code page: setting [Notepad] CodePage in the program's INI,
+// default "windows-1251".
+QString codePage();
 
 class CodePage
 {
@@ -25,13 +29,11 @@ public:
     // so that text can be cut after them.
     bool hasAsciiBreaks() const { return m_asciiBreaks; }
 
-    // Every byte becomes one character. For a multi-byte code page, *exact (when given)
-    // tells whether encoding the text gives the same bytes back.
+    // The text of the bytes: one character per byte in a single-byte code page. For a
+    // multi-byte code page, *exact (when given) tells whether encoding the text gives
+    // the same bytes back (a byte that is no character, a byte order mark, ...).
     QString decode(QByteArrayView bytes, bool *exact = nullptr) const;
 
-    // The byte of a character, or -1 when the code page cannot hold it (single-byte
-    // code pages only).
-    int byteOf(char16_t c) const { return m_toByte[c]; }
     // Appends the text's bytes to *out; false when a character cannot be written, with
     // its index, and *out as it was.
     bool encode(QStringView text, QByteArray *out, qsizetype *badIndex) const;

@@ -1,5 +1,6 @@
 #include "notepad/FILOPEN.h"
 
+#include "notepad/DocumentFile.h"
 #include "notepad/MDINOTE1.h"
 #include "notepad/RecentFiles.h"
 #include "notepad/TextBox.h"
@@ -7,7 +8,6 @@
 #include "notepad/frmNotePad.h"
 #include "platform/Dialogs.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 using namespace platform;
@@ -38,33 +38,27 @@ void OpenFileInNewWindow(const QString &path)
     frmMDI *frame = MDINOTE1::Frame();
     if (!frame)
         return;
-    // A file that cannot be opened is reported before any slot is taken.
-    const QFileInfo info(path);
-    QFile probe(path);
-    if (path.isEmpty() || info.isDir() || !probe.open(QIODevice::ReadOnly)) {
-        msgBox(QStringLiteral("Can't open file: ") + path);
+    // A file that cannot be read is reported before any slot is taken. Only a regular
+    // file is opened, and nothing waits: a pipe or a device is refused at once.
+    const auto codePage = CodePage::forName(notepad::codePage());
+    QByteArray bytes;
+    QString error;
+    if (!DocumentFile::read(path, *codePage, &bytes, &error)) {
+        msgBox(error);
         return;
     }
-    probe.close();
 
     const qint16 i = MDINOTE1::TakeSlot();
     if (i == DocumentSlots::kNoSlot)
         return;
     // The Tag comes before the text, so the change handler finds its slot. The text box
-    // shows the hourglass while it reads.
+    // shows the hourglass while the rest of a big file comes in.
     frmNotePad *document = MDINOTE1::LoadDocument(i);
     if (!document)
         return;
-    QString error;
-    if (!document->Text1->loadFile(path, &error)) {
-        // The box cannot hold it: the window goes again, its slot free, nothing else changed.
-        MDINOTE1::DocumentStates()[i].Changed = kFalse;
-        forms().unload(document);
-        msgBox(error);
-        return;
-    }
+    document->Text1->loadBytes(std::move(bytes), codePage);
     document->setCaption(path.toUpper());
-    document->setFilePath(info.absoluteFilePath());
+    document->setFilePath(QFileInfo(path).absoluteFilePath());
     MDINOTE1::DocumentStates()[i].Changed = kFalse;
     frame->showDocument(document);
     MDINOTE1::ShowEditButtons(true);

@@ -1,25 +1,15 @@
 #include "notepad/TextBox.h"
 
-#include "platform/Settings.h"
+#include "notepad/DocumentFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QResizeEvent>
-#include <QSaveFile>
-#include <QSettings>
 #include <QTextBlock>
 
 namespace notepad {
 
 namespace {
-
-// The largest file the notepad opens: its text, the editor's copy and layout take
-// about ten times the file's size in memory.
-constexpr qint64 kMaxFileSize = qint64(256) << 20;
-
-const char *const kDefaultCodePage = "windows-1251";
 
 // Loading: the first slice fills the first screen; later slices aim at kSliceMs each,
 // starting when the first screen has been painted or after kSliceStartDelay.
@@ -27,16 +17,6 @@ constexpr qsizetype kFirstSlice = 32 * 1024;
 constexpr qint64 kSliceMs = 30;
 constexpr qint64 kShowEveryMs = 250; // how often the view learns of the lines loaded
 constexpr int kSliceStartDelay = 100;
-
-// Shows the hourglass for the life of the object.
-class Hourglass
-{
-public:
-    Hourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QGuiApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass &) = delete;
-    Hourglass &operator=(const Hourglass &) = delete;
-};
 
 QString breakText(Break kind)
 {
@@ -59,52 +39,7 @@ bool isEditorBreak(char16_t c)
     return c == 0x2029 || c == 0xFDD0 || c == 0xFDD1;
 }
 
-QString describeChar(QStringView text, qsizetype i)
-{
-    char32_t code = text[i].unicode();
-    qsizetype n = 1;
-    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-        code = QChar::surrogateToUcs4(text[i], text[i + 1]);
-        n = 2;
-    }
-    const bool visible = QChar::isPrint(code) && QChar::category(code) != QChar::Separator_Line
-                         && QChar::category(code) != QChar::Separator_Paragraph;
-    const QString shown = visible ? text.mid(i, n).toString() : QString();
-    const QString number = QStringLiteral("U+") + QString::number(uint(code), 16).toUpper().rightJustified(4, QLatin1Char('0'));
-    return shown.isEmpty() ? number : QStringLiteral("\"%1\" (%2)").arg(shown, number);
-}
-
-QString cantOpen(const QString &path)
-{
-    return QStringLiteral("Can't open file: ") + path;
-}
-
-QString cantSave(const QString &path, const QString &reason)
-{
-    return QStringLiteral("Can't save file: %1\n%2").arg(path, reason);
-}
-
-// The file a save writes: the final target of a symbolic link, else the path itself.
-QString writeTarget(const QString &path)
-{
-    QString target = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        const QFileInfo info(target);
-        if (!info.isSymLink())
-            break;
-        target = info.symLinkTarget();
-    }
-    return target;
-}
-
 } // namespace
-
-QString codePage()
-{
-    const QSettings ini(platform::settings::iniPath(), QSettings::IniFormat);
-    const QString name = ini.value(QStringLiteral("Notepad/CodePage")).toString().trimmed();
-    return name.isEmpty() ? QString::fromLatin1(kDefaultCodePage) : name;
-}
 
 TextBox::TextBox(QWidget *parent)
     : QPlainTextEdit(parent)
@@ -152,37 +87,19 @@ void TextBox::resizeEvent(QResizeEvent *event)
 
 bool TextBox::loadFile(const QString &path, QString *error)
 {
-    // A folder, a device or a pipe is no text file: reading one could block or
-    // never end.
-    const QFileInfo info(path);
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        *error = cantOpen(path);
+    const auto cp = CodePage::forName(codePage());
+    QByteArray bytes;
+    if (!DocumentFile::read(path, *cp, &bytes, error))
         return false;
-    }
-    if (file.size() > kMaxFileSize) {
-        *error = cantOpen(path) + QStringLiteral("\nThe file is too big for the notepad: %1 MB (at most %2 MB).")
-                                      .arg(file.size() >> 20)
-                                      .arg(kMaxFileSize >> 20);
-        return false;
-    }
+    loadBytes(std::move(bytes), cp);
+    return true;
+}
+
+void TextBox::loadBytes(QByteArray bytes, std::shared_ptr<const CodePage> codePage)
+{
     auto load = std::make_unique<Load>();
-    load->codePage = CodePage::forName(codePage());
-    if (!load->codePage->isValid()) {
-        *error = cantOpen(path) + QStringLiteral("\nThe code page \"%1\" is unknown.").arg(load->codePage->name());
-        return false;
-    }
-    const Hourglass hourglass;
-    load->bytes = file.read(kMaxFileSize + 1);
-    if (load->bytes.size() > kMaxFileSize) {
-        *error = cantOpen(path) + QStringLiteral("\nThe file is too big for the notepad (at most %1 MB).").arg(kMaxFileSize >> 20);
-        return false;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        *error = cantOpen(path) + QLatin1Char('\n') + file.errorString();
-        return false;
-    }
-    file.close();
+    load->codePage = std::move(codePage);
+    load->bytes = std::move(bytes);
 
     // The first screen goes in at once; the rest follows in slices while the box
     // stays read-only and the hourglass shows (finishLoading() completes it at once).
@@ -202,7 +119,6 @@ bool TextBox::loadFile(const QString &path, QString *error)
     } else {
         endLoad();
     }
-    return true;
 }
 
 void TextBox::appendSlice(qsizetype size)
@@ -250,7 +166,7 @@ void TextBox::appendSlice(qsizetype size)
             if (m_loadWarning.isEmpty()) {
                 m_loadWarning = QStringLiteral("The character %1 in line %2 becomes a line break in the notepad: "
                                                "saving the file would change it.")
-                                    .arg(describeChar(text, i))
+                                    .arg(DocumentFile::describeChar(text, i))
                                     .arg(load.kinds.size());
             }
         } else if (c != u'\n') {
@@ -360,43 +276,17 @@ void TextBox::endLoad()
 bool TextBox::saveFile(const QString &path, QString *error) const
 {
     settle();
-    const auto cp = CodePage::forName(codePage());
-    if (!cp->isValid()) {
-        *error = cantSave(path, QStringLiteral("The code page \"%1\" is unknown.").arg(cp->name()));
-        return false;
-    }
-    const QString target = writeTarget(path);
-    const QFileInfo info(target);
-    if (info.isDir()) {
-        *error = cantSave(path, QStringLiteral("It is a folder."));
-        return false;
-    }
-    const bool exists = info.exists();
-    const QFileDevice::Permissions anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    if (exists && (!info.isWritable() || !(info.permissions() & anyWrite))) {
-        *error = cantSave(path, QStringLiteral("The file is read-only."));
-        return false;
-    }
-    const Hourglass hourglass;
-    // Written beside the file and put in its place only when whole: a failure on the
-    // way leaves the old file as it was.
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = cantSave(path, file.errorString());
-        return false;
-    }
-    if (exists)
-        file.setPermissions(info.permissions());
-    // The text goes out in pieces of whole lines, each with U+2029 where a line ends:
-    // no copy of the whole text, no walk over the editor's blocks.
+    // The text goes out in pieces of whole lines, each break as the characters of its
+    // kind: no copy of the whole text, no walk over the editor's blocks.
     constexpr int kPiece = 1 << 20;
-    QByteArray buffer;
-    buffer.reserve(3 * kPiece);
     const QTextDocument *doc = document();
     const int total = doc->characterCount() - 1;
     QTextCursor cursor(document());
+    int at = 0;
     int line = 0;
-    for (int at = 0; at < total && file.error() == QFileDevice::NoError;) {
+    const auto next = [&](QString *out) {
+        if (at >= total)
+            return false;
         int end = qMin(total, at + kPiece);
         if (end < total) {
             const QTextBlock block = doc->findBlock(end);
@@ -405,48 +295,21 @@ bool TextBox::saveFile(const QString &path, QString *error) const
         cursor.setPosition(at);
         cursor.setPosition(end, QTextCursor::KeepAnchor);
         const QString piece = cursor.selectedText();
+        out->clear();
+        out->reserve(piece.size() + piece.size() / 16);
         qsizetype from = 0;
-        for (qsizetype i = 0; i <= piece.size(); ++i) {
-            if (i < piece.size() && piece.at(i).unicode() != 0x2029)
+        for (qsizetype i = 0; i < piece.size(); ++i) {
+            if (piece.at(i).unicode() != 0x2029)
                 continue;
-            qsizetype bad = -1;
-            if (!cp->encode(QStringView(piece).sliced(from, i - from), &buffer, &bad)) {
-                file.cancelWriting();
-                *error = cantSave(path, QStringLiteral("The character %1 in line %2 cannot be written in the code page %3.")
-                                            .arg(describeChar(piece, from + bad))
-                                            .arg(line + 1)
-                                            .arg(cp->name()));
-                return false;
-            }
-            if (i < piece.size()) {
-                switch (m_breaks.at(++line)) {
-                case Break::CrLf:
-                    buffer.append("\r\n", 2);
-                    break;
-                case Break::Cr:
-                    buffer.append('\r');
-                    break;
-                default:
-                    buffer.append('\n');
-                    break;
-                }
-            }
+            out->append(QStringView(piece).sliced(from, i - from));
+            out->append(breakText(m_breaks.at(++line)));
             from = i + 1;
         }
-        if (buffer.size() >= kPiece) {
-            file.write(buffer);
-            buffer.resize(0);
-        }
+        out->append(QStringView(piece).sliced(from));
         at = end;
-    }
-    if (file.error() == QFileDevice::NoError)
-        file.write(buffer);
-    if (file.error() != QFileDevice::NoError || !file.commit()) {
-        *error = cantSave(path, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+        return true;
+    };
+    return DocumentFile::write(path, *CodePage::forName(codePage()), next, error);
 }
 
 Break TextBox::kindOf(const QTextBlock &block) const

@@ -15,10 +15,6 @@
 
 namespace notepad {
 
-// The notepad's code page: setting [Notepad] CodePage in the program's INI, default
-// "windows-1251".
-QString codePage();
-
 class TextBox : public QPlainTextEdit
 {
     Q_OBJECT
@@ -26,23 +22,24 @@ public:
     explicit TextBox(QWidget *parent = nullptr);
     ~TextBox() override;
 
-    // Reads the file whole into the box: afterwards the text is exactly the file's
-    // characters, with the kind of every line break kept. False (box unchanged) with
-    // the message to show in *error when the file cannot be read, is a folder, is too
-    // big, ... Shows the hourglass while it works.
+    // Reads the file whole into the box (DocumentFile::read): afterwards the text is
+    // exactly the file's characters, with the kind of every line break kept. False
+    // (box unchanged) with the message to show in *error when the file cannot be read,
+    // is no regular file, is too big, ... Shows the hourglass while it works.
     // A big file comes in progressively: the first screen at once, the rest in slices
     // after the box has first painted, while the box is read-only and the hourglass
     // shows; loaded() tells when it is whole. Every call of this class's own API
     // completes the load first, so it always sees the whole text; the slices raise no
     // changed().
     bool loadFile(const QString &path, QString *error);
+    // The same for bytes already read (DocumentFile::read) in the code page.
+    void loadBytes(QByteArray bytes, std::shared_ptr<const CodePage> codePage);
     bool isLoading() const { return m_load != nullptr; }
     // Completes a load under way at once.
     void finishLoading();
-    // Writes the whole text to the file atomically (permissions kept, a symbolic link
-    // written through to its target) in the code page. False with the reason (the
-    // first character the code page cannot hold, with its line, or the file system's
-    // reason) and nothing written.
+    // Writes the whole text to the file atomically in the code page, line breaks as
+    // they were read or typed (DocumentFile::write). False with the message to show
+    // in *error and nothing written.
     bool saveFile(const QString &path, QString *error) const;
     // Whether the file just loaded holds characters that a save would not write back
     // as they were (empty when none).

@@ -464,7 +464,10 @@ void endOnTerminationSignals()
     struct sigaction action = {};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    // No SA_RESTART: a call that blocks the user-interface thread returns with EINTR
+    // rather than waiting on, so that the thread gets back to the event loop, which
+    // runs the end. Our own reads and writes of files retry on EINTR.
+    action.sa_flags = 0;
     for (int signal : {SIGTERM, SIGHUP, SIGINT})
         ::sigaction(signal, &action, nullptr);
 }

@@ -1,9 +1,9 @@
 #include "platform/Profile.h"
 
+#include "platform/RegularFile.h"
 #include "platform/Settings.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QSaveFile>
@@ -148,16 +148,24 @@ QByteArray lineEndOf(const QList<Line> &lines)
     return QByteArrayLiteral("\n");
 }
 
+// The most a profile file may hold: a few keys, with room to spare. A bigger one,
+// or one that is no regular file, is passed over as if missing and never written.
+constexpr qint64 kMaxProfileBytes = qint64(1) << 20;
+
+// False when the file is there but is no regular file of a sane size, or cannot be read.
 bool readAll(const QString &path, QByteArray *bytes, bool *exists)
 {
-    QFile file(path);
-    *exists = file.exists();
-    if (!*exists)
+    switch (readRegularFile(path, kMaxProfileBytes, bytes)) {
+    case RegularFile::Status::Ok:
+        *exists = true;
         return true;
-    if (!file.open(QIODevice::ReadOnly))
+    case RegularFile::Status::Missing:
+        *exists = false;
+        return true;
+    default:
+        *exists = true;
         return false;
-    *bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    }
 }
 
 // The value of the key, or a null text when the file, section or key is missing.

@@ -8,6 +8,9 @@
 // same quote character, is written inside double quotes; reading takes the blanks
 // around a value away and then one pair of quotes around it, so every value comes
 // back as it was written. Lines starting with ";" are comments.
+//
+// A file that is not a regular file (a pipe, a device, a folder) or that holds more
+// than 1 MiB is passed over: reads give the default, and writes change nothing.
 #include <QChar>
 #include <QString>
 

@@ -2,7 +2,13 @@
 // document window, Save and Save As, a failed save, and the question asked before a
 // changed document closes. Files live in a temporary folder; the dialogs and boxes
 // are answered through their hooks.
+#include "tests/BlockGuard.h"
 #include "NotepadFixture.h"
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 
 using namespace npfixture;
 using platform::MsgButtons;
@@ -85,21 +91,45 @@ private slots:
         QVERIFY(boxes().isEmpty());
     }
 
+    // Whatever is no regular file is refused at once: nothing waits on a pipe.
     void openFailureGivesMessageAndNoWindow_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("isFolder");
-        QTest::newRow("missing file") << "missing.txt" << false;
-        QTest::newRow("a folder") << "folder" << true;
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing file") << "missing.txt" << "missing";
+        QTest::newRow("a folder") << "folder" << "folder";
+        QTest::newRow("a named pipe") << "pipe.txt" << "pipe";
+        QTest::newRow("a socket") << "socket.txt" << "socket";
+        QTest::newRow("a link to a device") << "zero.txt" << "device";
     }
     void openFailureGivesMessageAndNoWindow()
     {
         QFETCH(QString, name);
-        QFETCH(bool, isFolder);
+        QFETCH(QString, kind);
         const QString path = run.path(name);
-        if (isFolder)
+        const QByteArray native = QFile::encodeName(path);
+        int socket = -1;
+        if (kind == QLatin1String("folder")) {
             QVERIFY(QDir().mkpath(path));
-        QVERIFY(!openFile(path));
+        } else if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        } else if (kind == QLatin1String("socket")) {
+            socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address = {};
+            address.sun_family = AF_UNIX;
+            QVERIFY(std::size_t(native.size()) < sizeof(address.sun_path));
+            std::memcpy(address.sun_path, native.constData(), std::size_t(native.size()));
+            QCOMPARE(::bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+        } else if (kind == QLatin1String("device")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        }
+        blockguard::Guard guard(blockguard::unblockFifo(native));
+        const bool opened = openFile(path);
+        const bool waited = guard.stop();
+        if (socket >= 0)
+            ::close(socket);
+        QVERIFY2(!waited, "the open waited on the file");
+        QVERIFY(!opened);
         QCOMPARE(boxes().size(), 1);
         QCOMPARE(boxes()[0].text, QStringLiteral("Can't open file: ") + path);
         QCOMPARE(boxes()[0].title, QStringLiteral("Velmora"));
@@ -121,8 +151,7 @@ private slots:
         QCOMPARE(boxes().size(), 1);
         QVERIFY(boxes()[0].text.startsWith(QStringLiteral("Can't open file: ") + path + QLatin1Char('\n')));
         QVERIFY(!document(2));
-        QCOMPARE(MDINOTE1::DocumentStates()[2].Closed, kTrue);
-        QCOMPARE(MDINOTE1::DocumentStates()[2].Changed, kFalse);
+        QCOMPARE(MDINOTE1::DocumentStates().upperBound(), 1); // no slot was taken
         QCOMPARE(MDINOTE1::ActiveDocument(), document(1));
         QVERIFY(MDINOTE1::Frame()->imgCutButton->isVisible());
     }

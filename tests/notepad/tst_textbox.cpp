@@ -2,6 +2,7 @@
 // that count CR LF as two characters, the kind of new line breaks, and saves that fail
 // without touching the old file.
 #include "notepad/CodePage.h"
+#include "notepad/DocumentFile.h"
 #include "notepad/TextBox.h"
 #include "platform/Settings.h"
 
@@ -13,6 +14,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace notepad;
 
@@ -131,6 +135,18 @@ private slots:
                                        << QStringList {QStringLiteral("Привет"), QStringLiteral("мир")};
         QTest::newRow("every byte value") << cp1251 << allBytes() << QStringList();
         QTest::newRow("every byte value, KOI8-R") << QStringLiteral("KOI8-R") << allBytes() << QStringList();
+        // Line breaks go through the code page like every other character.
+        QTest::newRow("UTF-16LE") << QStringLiteral("UTF-16LE") << QByteArray("a\0\r\0\n\0b\0", 8)
+                                  << QStringList {"a", "b"};
+        QTest::newRow("UTF-16LE, every kind of break")
+            << QStringLiteral("UTF-16LE") << QByteArray("a\0\n\0\r\0b\0\r\0\n\0\x3f\x04", 14)
+            << QStringList {"a", "", "b", QStringLiteral("п")};
+        QTest::newRow("UTF-16BE") << QStringLiteral("UTF-16BE") << QByteArray("\0a\0\r\0\n\0b", 8)
+                                  << QStringList {"a", "b"};
+        QTest::newRow("IBM037 LF") << QStringLiteral("IBM037") << QByteArray("\xc1\x25\xc2") << QStringList {"A", "B"};
+        QTest::newRow("IBM037 CR LF and CR") << QStringLiteral("IBM037") << QByteArray("\xc1\x0d\x25\xc2\x0d\xc3")
+                                             << QStringList {"A", "B", "C"};
+        QTest::newRow("IBM037 every byte value") << QStringLiteral("IBM037") << allBytes() << QStringList();
         QTest::newRow("UTF-8") << QStringLiteral("UTF-8") << QByteArray("\xd0\x9f\xd1\x80\xd0\xb8\n\xe2\x82\xac")
                                << QStringList {QStringLiteral("При"), QStringLiteral("€")};
     }
@@ -268,6 +284,9 @@ private slots:
         QTest::newRow("device") << "device" << "Can't open file: %1";
         QTest::newRow("too big") << "big" << "Can't open file: %1\nThe file is too big for the notepad: 257 MB (at most 256 MB).";
         QTest::newRow("unknown code page") << "codepage" << "Can't open file: %1\nThe code page \"no-such\" is unknown.";
+        // 21 MB of empty lines would take the editor over 2 GB.
+        QTest::newRow("too many lines") << "lines" << "Can't open file: %1\nThe file has too many lines for the notepad: "
+                                                      "22020097 lines in 21 MB (each line counts as 15 bytes, at most 256 MB in all).";
     }
     void loadFailures()
     {
@@ -282,6 +301,8 @@ private slots:
         } else if (kind == QLatin1String("big")) {
             file = write(QStringLiteral("big.txt"), {});
             QVERIFY(QFile::resize(file, qint64(257) << 20)); // sparse
+        } else if (kind == QLatin1String("lines")) {
+            file = write(QStringLiteral("lines.txt"), QByteArray(21 << 20, '\n'));
         } else if (kind == QLatin1String("codepage")) {
             file = write(QStringLiteral("small.txt"), "abc");
             setCodePage(QStringLiteral("no-such"));
@@ -614,6 +635,116 @@ private slots:
         QVERIFY2(box.saveFile(dangling, &error), qPrintable(error));
         QCOMPARE(read(path(QStringLiteral("created.txt"))), QByteArray("new"));
         QVERIFY(QFileInfo(dangling).isSymLink());
+    }
+
+    // Line breaks in the code page, as the bound on what a file may cost counts them.
+    void lineCount_data()
+    {
+        QTest::addColumn<QString>("codePage");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("lines");
+        QTest::newRow("empty") << "windows-1251" << QByteArray() << qint64(1);
+        QTest::newRow("no break") << "windows-1251" << QByteArray("abc") << qint64(1);
+        QTest::newRow("each kind") << "windows-1251" << QByteArray("a\r\nb\nc\rd") << qint64(4);
+        QTest::newRow("CR, CR LF, LF, LF CR") << "windows-1251" << QByteArray("\r\r\n\n\n\r") << qint64(6);
+        QTest::newRow("UTF-16LE") << "UTF-16LE" << QByteArray("a\0\r\0\n\0b\0\n\0", 10) << qint64(3);
+        QTest::newRow("IBM037") << "IBM037" << QByteArray("\xc1\x25\xc2\x0d\x25\x0a") << qint64(3);
+    }
+    void lineCount()
+    {
+        QFETCH(QString, codePage);
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, lines);
+        QCOMPARE(DocumentFile::lineCount(bytes, *CodePage::forName(codePage)), lines);
+    }
+
+    // A file of empty lines at the bound opens; one line more does not.
+    void lineBound()
+    {
+        using DocumentFile::kLineCost;
+        using DocumentFile::kMaxCost;
+        const qint64 breaks = (kMaxCost - kLineCost) / (1 + kLineCost);
+        const auto cp = CodePage::forName(QStringLiteral("windows-1251"));
+        QByteArray bytes;
+        QString error;
+        const QString atBound = write(QStringLiteral("at.txt"), QByteArray(breaks, '\n'));
+        QVERIFY2(DocumentFile::read(atBound, *cp, &bytes, &error), qPrintable(error));
+        QCOMPARE(bytes.size(), breaks);
+        const QString over = write(QStringLiteral("over.txt"), QByteArray(breaks + 1, '\n'));
+        QVERIFY(!DocumentFile::read(over, *cp, &bytes, &error));
+        QVERIFY2(error.startsWith(QStringLiteral("Can't open file: %1\nThe file has too many lines").arg(over)), qPrintable(error));
+        QVERIFY(bytes.isEmpty());
+    }
+
+    // The disk fills up on the way: a write comes back short, then fails. The save
+    // fails, and the old file stays whole.
+    void shortWriteFailsTheSave_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("size");
+        QTest::newRow("in the only write") << (100 << 10) << (300 << 10);
+        QTest::newRow("after a first whole write") << (1536 << 10) << (3 << 20);
+    }
+    void shortWriteFailsTheSave()
+    {
+        QFETCH(int, limit);
+        QFETCH(int, size);
+        const QByteArray old = lines(64 << 10, {"\r\n"}, 4);
+        const QString file = write(QStringLiteral("full.txt"), old);
+        TextBox box;
+        box.setPlainText(CodePage::forName(QStringLiteral("windows-1251"))->decode(lines(size, {"\n"}, 5)));
+        // Files of this process may grow to `limit` bytes; a write past that is cut short.
+        rlimit saved = {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = rlim_t(limit);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        QString error;
+        const bool saved_ = box.saveFile(file, &error);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!saved_);
+        QCOMPARE(error, QStringLiteral("Can't save file: %1\n%2").arg(file, QString::fromLocal8Bit(std::strerror(EFBIG))));
+        QCOMPARE(read(file), old);
+        QCOMPARE(QDir(path(QString())).entryList(QDir::Files | QDir::Hidden), QStringList {"full.txt"});
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // Names up to the file system's 255 bytes save like any other.
+    void longNamesSave_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("249 bytes") << QString(245, QLatin1Char('n')) + QStringLiteral(".txt");
+        QTest::newRow("255 bytes") << QString(251, QLatin1Char('n')) + QStringLiteral(".txt");
+        QTest::newRow("255 bytes, Cyrillic") << QString(125, QChar(0x44F)) + QStringLiteral("a.txt");
+    }
+    void longNamesSave()
+    {
+        QFETCH(QString, name);
+        QVERIFY(QFile::encodeName(name).size() >= 249 && QFile::encodeName(name).size() <= 255);
+        const QString file = path(name);
+        TextBox box;
+        box.setPlainText(QStringLiteral("new"));
+        QString error;
+        QVERIFY2(box.saveFile(file, &error), qPrintable(error));
+        QCOMPARE(read(file), QByteArray("new"));
+
+        // Again over the file, its permissions kept, and through a link to it.
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        const QFile::Permissions perms = QFile::permissions(file);
+        box.setPlainText(QStringLiteral("newer"));
+        QVERIFY2(box.saveFile(file, &error), qPrintable(error));
+        QCOMPARE(read(file), QByteArray("newer"));
+        QCOMPARE(QFile::permissions(file), perms);
+        const QString link = path(QStringLiteral("link.txt"));
+        QVERIFY(QFile::link(file, link));
+        box.setPlainText(QStringLiteral("newest"));
+        QVERIFY2(box.saveFile(link, &error), qPrintable(error));
+        QCOMPARE(read(file), QByteArray("newest"));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QDir(path(QString())).entryList(QDir::Files | QDir::System | QDir::Hidden),
+                 QStringList({QStringLiteral("link.txt"), name}));
     }
 
     void saveUsesTheCodePageSetting()

@@ -5,6 +5,7 @@
 #include "platform/DataControl.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "tests/BlockGuard.h"
 #include "SqliteFile.h"
 #include "WhenBoxShows.h"
 
@@ -19,7 +20,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <pthread.h>
 
 using namespace platform;
 
@@ -829,6 +833,47 @@ private slots:
         QVERIFY(!a->Timer1->isActive());
         QCOMPARE(sqlitefile::value(g_database, QStringLiteral("SELECT name FROM address")).toString(),
                  QStringLiteral("Signalled"));
+    }
+
+    // A termination signal ends the program also while the user-interface thread is
+    // stuck in a call that blocks: the call gives up (EINTR) rather than waiting on,
+    // and the end writes what was typed.
+    void terminationSignalInterruptsABlockedCall()
+    {
+        endOnTerminationSignals();
+        QVERIFY(forms().show(QStringLiteral("Alpha")));
+        window(QStringLiteral("Alpha"))->Text2->setText(QStringLiteral("Typed before the kill"));
+        g_log.clear();
+        int fds[2];
+        QCOMPARE(::pipe2(fds, O_CLOEXEC), 0);
+        // Nothing ever comes down the pipe, unless the guard has to free the read.
+        blockguard::Guard guard([fd = fds[1]] {
+            const char byte = 0;
+            [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
+        });
+        std::atomic<bool> done {false};
+        const pthread_t self = ::pthread_self();
+        std::thread killer([&done, self] {
+            while (!done) {
+                ::pthread_kill(self, SIGTERM);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+        char byte = 0;
+        const ssize_t n = ::read(fds[0], &byte, 1);
+        const int error = errno;
+        done = true;
+        killer.join();
+        QVERIFY(!guard.stop());
+        ::close(fds[0]);
+        ::close(fds[1]);
+        QCOMPARE(n, ssize_t(-1));
+        QCOMPARE(error, EINTR);
+
+        QTRY_COMPARE(m_ends, 1);
+        QCOMPARE(g_log, QStringList{QStringLiteral("END")});
+        QCOMPARE(sqlitefile::value(g_database, QStringLiteral("SELECT name FROM address")).toString(),
+                 QStringLiteral("Typed before the kill"));
     }
 
     void enterAndEsc_data()

@@ -3,12 +3,15 @@
 // one key and leave every other byte of the file alone, and writes that are refused.
 #include "platform/Profile.h"
 
+#include "tests/BlockGuard.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -305,6 +308,49 @@ private slots:
         QVERIFY(!WritePrivateProfileString(kSection, QStringLiteral("RecentFile1"), QStringLiteral("/x"), m_file));
         QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(readBytes(m_file), before);
+    }
+
+    // A profile that is no regular file of a sane size is passed over at once: reads
+    // give the default, writes change nothing and never go through it.
+    void oddProfilesArePassedOver_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << "pipe";
+        QTest::newRow("link to a device") << "device";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("over 1 MiB") << "big";
+    }
+    void oddProfilesArePassedOver()
+    {
+        QFETCH(QString, kind);
+        const QByteArray name = QFile::encodeName(m_file);
+        const QByteArray big = "[Recent Files]\nRecentFile1=/big.txt\n" + QByteArray((1 << 20) - 35, ';');
+        if (kind == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        else if (kind == QLatin1String("device"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), m_file));
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(m_file));
+        else
+            writeBytes(m_file, big);
+        struct stat before = {};
+        QCOMPARE(::lstat(name.constData(), &before), 0);
+
+        blockguard::Guard guard(blockguard::unblockFifo(name));
+        const Read r = read(m_file, kSection, QStringLiteral("RecentFile1"), QStringLiteral("Not Used"), 255);
+        const bool written = WritePrivateProfileString(kSection, QStringLiteral("RecentFile1"), QStringLiteral("/x"), m_file);
+        QVERIFY2(!guard.stop(), "the profile functions waited on the file");
+        QCOMPARE(r.text, QStringLiteral("Not Used"));
+        QVERIFY(!written);
+
+        struct stat after = {};
+        QCOMPARE(::lstat(name.constData(), &after), 0);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+        if (kind == QLatin1String("big"))
+            QCOMPARE(readBytes(m_file), big);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList {QStringLiteral("MDINOTE.INI")});
     }
 
     void nameWithoutFolderLivesInTheConfigFolder()

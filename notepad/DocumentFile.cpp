@@ -1,0 +1,295 @@
+#include "notepad/DocumentFile.h"
+
+#include "platform/RegularFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace notepad::DocumentFile {
+
+namespace {
+
+using platform::RegularFile;
+
+// Shows the hourglass for the life of the object.
+class Hourglass
+{
+public:
+    Hourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QGuiApplication::restoreOverrideCursor(); }
+    Hourglass(const Hourglass &) = delete;
+    Hourglass &operator=(const Hourglass &) = delete;
+};
+
+QString cantOpen(const QString &path)
+{
+    return QStringLiteral("Can't open file: ") + path;
+}
+
+QString cantSave(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Can't save file: %1\n%2").arg(path, reason);
+}
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QByteArray encoded(const CodePage &codePage, QStringView text)
+{
+    QByteArray bytes;
+    qsizetype bad = -1;
+    codePage.encode(text, &bytes, &bad);
+    return bytes;
+}
+
+// The file a save writes: the final target of a symbolic link, else the path itself.
+QString writeTarget(const QString &path)
+{
+    QString target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(target);
+        if (!info.isSymLink())
+            break;
+        target = info.symLinkTarget();
+    }
+    return target;
+}
+
+// The permissions a new file gets.
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// A file being written beside its target, under a short name of its own, that takes
+// the target's place only when whole; otherwise it goes again.
+class TempFile
+{
+public:
+    ~TempFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_name.isEmpty())
+            ::unlink(m_name.constData());
+    }
+
+    // 0, or the system's error number.
+    int create(const QString &folder, mode_t mode)
+    {
+        m_name = QFile::encodeName(folder) + "/.velmora-XXXXXX";
+        m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
+        if (m_fd < 0) {
+            const int error = errno;
+            m_name.clear();
+            return error;
+        }
+        return ::fchmod(m_fd, mode) == 0 ? 0 : errno;
+    }
+    // Writes every byte, however many calls it takes: 0, or the system's error number
+    // (ENOSPC for a write that took nothing).
+    int write(const QByteArray &bytes)
+    {
+        const char *at = bytes.constData();
+        qsizetype left = bytes.size();
+        while (left > 0) {
+            const ssize_t n = ::write(m_fd, at, size_t(left));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return errno;
+            if (n == 0)
+                return ENOSPC;
+            at += n;
+            left -= n;
+        }
+        return 0;
+    }
+    // Puts the whole file in the target's place: 0, or the system's error number.
+    int commit(const QString &target)
+    {
+        if (::fsync(m_fd) != 0)
+            return errno;
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0)
+            return errno;
+        if (::rename(m_name.constData(), QFile::encodeName(target).constData()) != 0)
+            return errno;
+        m_name.clear();
+        return 0;
+    }
+
+private:
+    QByteArray m_name;
+    int m_fd = -1;
+};
+
+// The line breaks of the text before index i: CR LF counts once.
+qsizetype breaksBefore(QStringView text, qsizetype i)
+{
+    qsizetype n = 0;
+    for (qsizetype k = 0; k < i; ++k) {
+        if (text[k] == u'\n' || (text[k] == u'\r' && !(k + 1 < text.size() && text[k + 1] == u'\n')))
+            ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+QString describeChar(QStringView text, qsizetype i)
+{
+    char32_t code = text[i].unicode();
+    qsizetype n = 1;
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        code = QChar::surrogateToUcs4(text[i], text[i + 1]);
+        n = 2;
+    }
+    const bool visible = QChar::isPrint(code) && QChar::category(code) != QChar::Separator_Line
+                         && QChar::category(code) != QChar::Separator_Paragraph;
+    const QString shown = visible ? text.mid(i, n).toString() : QString();
+    const QString number = QStringLiteral("U+") + QString::number(uint(code), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    return shown.isEmpty() ? number : QStringLiteral("\"%1\" (%2)").arg(shown, number);
+}
+
+qint64 lineCount(QByteArrayView bytes, const CodePage &codePage)
+{
+    const QByteArray lf = encoded(codePage, u"\n");
+    const QByteArray cr = encoded(codePage, u"\r");
+    if (lf.size() == 1 && cr.size() == 1) {
+        // One byte each: one pass.
+        const char l = lf.at(0);
+        const char c = cr.at(0);
+        qint64 breaks = 0;
+        const char *p = bytes.data();
+        const qsizetype n = bytes.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (p[i] == l)
+                ++breaks;
+            else if (p[i] == c && !(i + 1 < n && p[i + 1] == l))
+                ++breaks;
+        }
+        return breaks + 1;
+    }
+    if (lf.isEmpty() || cr.isEmpty())
+        return 1;
+    return 1 + bytes.count(lf) + bytes.count(cr) - bytes.count(cr + lf);
+}
+
+bool read(const QString &path, const CodePage &codePage, QByteArray *bytes, QString *error)
+{
+    bytes->clear();
+    RegularFile file;
+    if (file.open(path) != RegularFile::Status::Ok) {
+        *error = cantOpen(path);
+        return false;
+    }
+    const auto tooBig = [&](qint64 size) {
+        return cantOpen(path) + QStringLiteral("\nThe file is too big for the notepad: %1 MB (at most %2 MB).")
+                                    .arg(size >> 20)
+                                    .arg(kMaxCost >> 20);
+    };
+    if (file.size() > kMaxCost) {
+        *error = tooBig(file.size());
+        return false;
+    }
+    if (!codePage.isValid()) {
+        *error = cantOpen(path) + QStringLiteral("\nThe code page \"%1\" is unknown.").arg(codePage.name());
+        return false;
+    }
+    const Hourglass hourglass;
+    switch (file.readAll(kMaxCost, bytes)) {
+    case RegularFile::Status::Ok:
+        break;
+    case RegularFile::Status::TooBig:
+        *error = tooBig(kMaxCost + 1);
+        return false;
+    default:
+        *error = cantOpen(path) + QLatin1Char('\n') + file.errorString();
+        return false;
+    }
+    file.close();
+    // Every line costs the editor about as much as 15 bytes of text: a file of short
+    // lines is bounded by its lines.
+    const qint64 lines = lineCount(*bytes, codePage);
+    if (bytes->size() + lines * kLineCost > kMaxCost) {
+        *error = cantOpen(path) + QStringLiteral("\nThe file has too many lines for the notepad: %1 lines in %2 MB "
+                                                 "(each line counts as %3 bytes, at most %4 MB in all).")
+                                      .arg(lines)
+                                      .arg(bytes->size() >> 20)
+                                      .arg(kLineCost)
+                                      .arg(kMaxCost >> 20);
+        bytes->clear();
+        return false;
+    }
+    return true;
+}
+
+bool write(const QString &path, const CodePage &codePage, const NextPiece &next, QString *error)
+{
+    if (!codePage.isValid()) {
+        *error = cantSave(path, QStringLiteral("The code page \"%1\" is unknown.").arg(codePage.name()));
+        return false;
+    }
+    const QString target = writeTarget(path);
+    const QFileInfo info(target);
+    if (info.isDir()) {
+        *error = cantSave(path, QStringLiteral("It is a folder."));
+        return false;
+    }
+    struct stat old = {};
+    const bool exists = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+    if (exists && (!info.isWritable() || !(old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))) {
+        *error = cantSave(path, QStringLiteral("The file is read-only."));
+        return false;
+    }
+    const Hourglass hourglass;
+    // Written beside the file under a short name and put in its place only when
+    // whole: a failure on the way leaves the old file as it was.
+    TempFile file;
+    int failure = file.create(info.absolutePath(), exists ? (old.st_mode & 07777) : newFileMode());
+    constexpr qsizetype kPiece = 1 << 20;
+    QByteArray buffer;
+    qsizetype line = 0; // breaks written so far
+    QString piece;
+    while (failure == 0 && next(&piece)) {
+        qsizetype bad = -1;
+        if (!codePage.encode(piece, &buffer, &bad)) {
+            *error = cantSave(path, QStringLiteral("The character %1 in line %2 cannot be written in the code page %3.")
+                                        .arg(describeChar(piece, bad))
+                                        .arg(line + breaksBefore(piece, bad) + 1)
+                                        .arg(codePage.name()));
+            return false;
+        }
+        line += breaksBefore(piece, piece.size());
+        if (buffer.size() >= kPiece) {
+            failure = file.write(buffer);
+            buffer.resize(0);
+        }
+    }
+    if (failure == 0)
+        failure = file.write(buffer);
+    if (failure == 0)
+        failure = file.commit(target);
+    if (failure != 0) {
+        *error = cantSave(path, systemReason(failure));
+        return false;
+    }
+    return true;
+}
+
+} // namespace notepad::DocumentFile
