@@ -5,7 +5,9 @@
 #include "tests/BlockGuard.h"
 #include "NotepadFixture.h"
 
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -221,11 +223,12 @@ private slots:
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("why"); // "", "readonly" or "folder"
+        QTest::addColumn<QString>("why"); // "", "readonly", "folder" or "full"
         QTest::newRow("missing folder") << "no/such/folder/a.txt" << "text" << "";
         QTest::newRow("character the code page lacks") << "a.txt" << "текст 中" << "";
         QTest::newRow("read-only file") << "locked.txt" << "text" << "readonly";
         QTest::newRow("a folder in the way") << "taken" << "text" << "folder";
+        QTest::newRow("a disk that fills up") << "a.txt" << "longer text" << "full";
     }
     void failedSaveChangesNothing()
     {
@@ -246,7 +249,17 @@ private slots:
         frmNotePad *doc = document(1);
         type(doc, typed);
         answerFileDialog(path);
+        // A full disk: files may grow to 4 bytes, a write past that comes back short.
+        rlimit before = {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+        rlimit full = before;
+        if (why == QLatin1String("full"))
+            full.rlim_cur = 4;
+        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &full), 0);
         doc->mnuFSaveAs->trigger();
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, handler);
 
         QCOMPARE(boxes().size(), 1);
         QVERIFY(!boxes()[0].text.isEmpty());

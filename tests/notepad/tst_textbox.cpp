@@ -5,6 +5,7 @@
 #include "notepad/DocumentFile.h"
 #include "notepad/TextBox.h"
 #include "platform/Settings.h"
+#include "tests/BlockGuard.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -17,6 +18,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace notepad;
 
@@ -114,6 +116,17 @@ private slots:
         QCOMPARE(codePage(), QStringLiteral("windows-1251"));
         setCodePage(QStringLiteral("KOI8-R"));
         QCOMPARE(codePage(), QStringLiteral("KOI8-R"));
+
+        // A settings file that is a named pipe is passed over at once.
+        const QString ini = platform::settings::iniPath();
+        const QByteArray native = QFile::encodeName(ini);
+        QVERIFY(QFile::remove(ini));
+        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        blockguard::Guard guard(blockguard::unblockFifo(native));
+        const QString name = codePage();
+        QVERIFY2(!guard.stop(), "the code page setting waited on the pipe");
+        QVERIFY(QFile::remove(ini));
+        QCOMPARE(name, QStringLiteral("windows-1251"));
     }
 
     void roundTrip_data()
