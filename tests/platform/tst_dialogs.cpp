@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QLabel>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -219,6 +220,9 @@ private slots:
         QCOMPARE(fileDialog(FileDialogKind::Open), std::optional<QString>());
         QVERIFY(ownDialog);
         QCOMPARE(texts, (QStringList{"&Открыть", "Отмена", "Перейти к:", "&Имя файла:", "Типы файлов:"}));
+        // The kind of a folder in its list.
+        QTemporaryDir dir;
+        QCOMPARE(QFileIconProvider().type(QFileInfo(dir.path())), QStringLiteral("Папка"));
     }
 
     void fileDialogAnswers()
