@@ -1,6 +1,7 @@
 #include "app/Windows.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/Locale.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.ico")));
+    // Qt's own texts (box buttons, file dialogs, context menus) in Russian, whatever the system's language.
+    platform::loadQtTranslations();
     // The program ends when no window is loaded any more, not when the last one hides.
     QApplication::setQuitOnLastWindowClosed(false);
     // A logout or a kill ends the program as the immediate end does: nothing typed is lost.

@@ -3,10 +3,35 @@
 #include "platform/Controls.h"
 
 #include <QAction>
+#include <QFontDatabase>
 #include <QMenu>
+#include <QRegularExpression>
+#include <QSet>
 #include <QWidget>
 
 namespace notepad::fonts {
+
+QStringList screenFonts(const QStringList &families)
+{
+    // A foundry tag is the bracketed word the database puts after a family's name.
+    static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\[\\]]*\\]$"));
+    QStringList plain;
+    QSet<QString> seen;
+    for (QString family : families) {
+        family.remove(foundry);
+        // Font names do not tell upper from lower case.
+        if (!family.isEmpty() && !seen.contains(family.toCaseFolded())) {
+            seen.insert(family.toCaseFolded());
+            plain.append(family);
+        }
+    }
+    return plain;
+}
+
+QStringList screenFonts()
+{
+    return screenFonts(QFontDatabase::families());
+}
 
 QStringList itemCaptions(const QStringList &families)
 {

@@ -10,6 +10,13 @@ class QWidget;
 
 namespace notepad::fonts {
 
+// The screen's fonts from the platform's list of families: each family once, by its
+// plain name, where the list names a family once for each foundry that makes it
+// ("C059 [UKWN]", "C059 [urw]"); in the order of each family's first entry.
+QStringList screenFonts(const QStringList &families);
+// The same from the font database of the screen.
+QStringList screenFonts();
+
 // The captions of the font items mnuFontName(0), (1), ... built from the screen's
 // fonts in the screen's order: element 0 ends with the last font and element k shows
 // font k - 1, so the menu reads the last font first and then the others in order.

@@ -1,5 +1,6 @@
 #include "notepad/MDINOTE1.h"
 
+#include "notepad/FILOPEN.h"
 #include "notepad/frmMDI.h"
 #include "notepad/frmNotePad.h"
 #include "notepad/RecentFiles.h"
@@ -168,14 +169,43 @@ bool ToolbarShown()
     return frame && !frame->picToolbar->isHidden();
 }
 
+void RecentItemChosen(RecentItems &items, int index)
+{
+    FILOPEN::OpenFileInNewWindow(items.caption(index));
+    RefreshRecentMenus();
+}
+
+namespace {
+
+// The toolbar item of the frame or of a document window.
+QAction *toolbarItem(platform::Form *window)
+{
+    if (auto *frame = qobject_cast<frmMDI *>(window))
+        return frame->mnuOToolbar;
+    if (auto *document = qobject_cast<frmNotePad *>(window))
+        return document->mnuOToolbar;
+    return nullptr;
+}
+
+} // namespace
+
+void ToolbarMenuOpening(platform::Form *window)
+{
+    if (QAction *item = toolbarItem(window))
+        item->setChecked(ToolbarShown());
+}
+
+void ToolbarItemChosen(platform::Form *window)
+{
+    if (QAction *item = toolbarItem(window))
+        item->setChecked(!item->isChecked());
+    ToggleToolbar(window);
+}
+
 void ToggleToolbar(platform::Form *window)
 {
     frmMDI *frame = Frame();
-    QAction *item = nullptr;
-    if (window == frame)
-        item = frame->mnuOToolbar;
-    else if (auto *document = qobject_cast<frmNotePad *>(window))
-        item = document->mnuOToolbar;
+    QAction *item = toolbarItem(window);
     if (!frame || !item)
         return;
     item->setChecked(!item->isChecked());

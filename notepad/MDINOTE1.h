@@ -50,12 +50,23 @@ void RefreshRecentMenus();
 // The recent items of every loaded document window (hidden ones too), in slot order.
 QList<RecentItems *> DocumentRecentItems();
 
+// The Click of a recent item on the frame or on a document window, which behave alike:
+// opens the file the item's caption names in a new document window, then refreshes the
+// recent-file menus.
+void RecentItemChosen(RecentItems &items, int index);
+
 // Whether the frame's toolbar strip is shown (its own visibility).
 bool ToolbarShown();
 // The toolbar item of the window (the frame or a document window) changes its mark,
 // the frame's item takes it when the window is a document, and the strip is shown
 // exactly when the mark is set.
 void ToggleToolbar(platform::Form *window);
+// The opening of a "Настройка" menu of the window: its toolbar item takes the mark of
+// whether the strip is shown.
+void ToolbarMenuOpening(platform::Form *window);
+// The Click of the window's toolbar item. Choosing a checkable item has flipped its mark
+// already: it is put back, so that the toggle is what flips it.
+void ToolbarItemChosen(platform::Form *window);
 
 } // namespace MDINOTE1
 } // namespace notepad

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRadioButton>
 
 using namespace platform;
@@ -23,6 +24,31 @@ void flatSystemColours(QWidget *w)
     fillBack(w, kMenuColour);
     paintText(w, kWindowText);
 }
+
+// The flat border of every control of the dialog: one line, no relief.
+const QString kFlatBorder = QStringLiteral("1px solid palette(shadow)");
+
+// A flat frame: its whole area in its back colour, one line around it, its caption on
+// that line at the top left.
+class FlatFrame : public QGroupBox
+{
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QFontMetrics metrics = fontMetrics();
+        p.setPen(palette().color(QPalette::Shadow));
+        p.drawRect(rect().adjusted(0, metrics.height() / 2, -1, -1));
+        const QString caption = title();
+        const QRect text(metrics.averageCharWidth(), 0, metrics.horizontalAdvance(caption) + 4, metrics.height());
+        p.fillRect(text, palette().color(QPalette::Window));
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(text, Qt::AlignCenter | Qt::TextShowMnemonic, caption);
+    }
+};
 } // namespace
 
 frmFind::frmFind()
@@ -40,10 +66,10 @@ frmFind::frmFind()
     Label1->setForeColour(kWindowText);
     Text1 = makeTextBox(this, QStringLiteral("Text1"), 1020, 120, 2295, 315);
     Text1->setFont(QApplication::font());
-    Text1->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid palette(shadow); }"));
+    Text1->setStyleSheet(QStringLiteral("QLineEdit { border: %1; }").arg(kFlatBorder));
     Label1->setBuddy(Text1);
 
-    Frame1 = new QGroupBox(QStringLiteral("Искать по тексту :"), this);
+    Frame1 = new FlatFrame(QStringLiteral("Искать по тексту :"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(twipsRect(120, 600, 3195, 855));
     Frame1->setFlat(true);
@@ -63,8 +89,13 @@ frmFind::frmFind()
 
     cmdFind = makeButton(this, QStringLiteral("cmdFind"), QStringLiteral("&Искать"), 3480, 120, 1095, 375);
     cmdcancel = makeButton(this, QStringLiteral("cmdcancel"), QStringLiteral("&Отмена"), 3480, 600, 1095, 375);
-    for (QPushButton *b : {cmdFind, cmdcancel})
+    // Flat buttons: one face colour, no gradient and no raised edge; pressed, a darker face.
+    for (QPushButton *b : {cmdFind, cmdcancel}) {
         b->setFont(QApplication::font());
+        b->setStyleSheet(QStringLiteral("QPushButton { border: %1; background: palette(button); }"
+                                        "QPushButton:pressed { background: palette(mid); }")
+                             .arg(kFlatBorder));
+    }
     cmdFind->setDefault(true);
     setDefaultButton(cmdFind);
     setCancelButton(cmdcancel);

@@ -5,6 +5,7 @@
 #include "notepad/MDINOTE1.h"
 #include "notepad/TextBox.h"
 #include "notepad/frmNotePad.h"
+#include "platform/Menus.h"
 #include "platform/Units.h"
 
 #include <QAction>
@@ -28,28 +29,17 @@ frmMDI::frmMDI()
     setWindowTitle(QStringLiteral("Блокнот"));
 
     // Its own menus; no shortcut keys.
-    menuBar = new QMenuBar(this);
-    menuBar->setObjectName(QStringLiteral("menuBar"));
-    menuBar->setNativeMenuBar(false);
+    menuBar = makeMenuBar(this);
     auto addMenu = [this](const QString &name, const QString &title) {
-        auto *menu = new QMenu(title, this);
-        menu->setObjectName(name);
-        menu->menuAction()->setObjectName(name);
+        QMenu *menu = makeMenu(this, name, title, this);
         m_ownMenus.append(menu);
         return menu;
-    };
-    auto addItem = [](QMenu *menu, const QString &name, const QString &caption) {
-        QAction *item = menu->addAction(caption);
-        item->setObjectName(name);
-        return item;
     };
     mnuFile = addMenu(QStringLiteral("mnuFile"), QStringLiteral("Файл"));
     mnuFNew = addItem(mnuFile, QStringLiteral("mnuFNew"), QStringLiteral("Новый"));
     mnuFOpen = addItem(mnuFile, QStringLiteral("mnuFOpen"), QStringLiteral("Открыть"));
     Exit = addItem(mnuFile, QStringLiteral("Exit"), QStringLiteral("Выход"));
-    QAction *line = mnuFile->addSeparator();
-    line->setObjectName(elementName(QStringLiteral("mnuRecentFile"), 0));
-    mnuRecentFile.insert(0, line);
+    mnuRecentFile.insert(0, addSeparator(mnuFile, elementName(QStringLiteral("mnuRecentFile"), 0)));
     for (int i = 1; i <= 4; ++i)
         mnuRecentFile.insert(i, addItem(mnuFile, elementName(QStringLiteral("mnuRecentFile"), i),
                                         QStringLiteral("RecentFile%1").arg(i)));
@@ -86,9 +76,10 @@ frmMDI::frmMDI()
     layout->addWidget(picToolbar);
     layout->addWidget(mdiArea, 1);
 
-    resize(twips(7875), twips(5880) + menuBar->sizeHint().height());
-    placeTwips(2355, 1875);
+    // The designed client area lies under the menu bar, measured with its menus in it.
     updateMenuBar();
+    setClientUnderMenuBar(this, menuBar, 7875, 5880);
+    placeTwips(2355, 1875);
 
     connect(mdiArea, &QMdiArea::subWindowActivated, this, &frmMDI::updateMenuBar);
     connect(Exit, &QAction::triggered, this, &frmMDI::Exit_Click);
@@ -181,20 +172,17 @@ void frmMDI::mnuAbout_Click()
 
 void frmMDI::mnuRecentFile_Click(int index)
 {
-    FILOPEN::OpenFileInNewWindow(m_recentItems->caption(index));
-    MDINOTE1::RefreshRecentMenus();
+    MDINOTE1::RecentItemChosen(*m_recentItems, index);
 }
 
 void frmMDI::mnuOptions_Click()
 {
-    mnuOToolbar->setChecked(MDINOTE1::ToolbarShown());
+    MDINOTE1::ToolbarMenuOpening(this);
 }
 
 void frmMDI::mnuOToolbar_Click()
 {
-    // Choosing the item has flipped its mark already; the toggle is what flips it.
-    mnuOToolbar->setChecked(!mnuOToolbar->isChecked());
-    MDINOTE1::ToggleToolbar(this);
+    MDINOTE1::ToolbarItemChosen(this);
 }
 
 void frmMDI::imgFileNewButton_Click()
@@ -223,6 +211,15 @@ void frmMDI::imgPasteButton_Click()
 }
 
 // --- the client area ---------------------------------------------------------
+
+// A document window placed in the client area when it was first shown.
+static constexpr const char *kPlaced = "placed";
+
+// How far each window of a cascade stands from the one before it: its title bar.
+static int cascadeStep(const QMdiSubWindow *sub)
+{
+    return sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub) + 2;
+}
 
 static frmNotePad *documentOf(QMdiSubWindow *sub)
 {
@@ -267,6 +264,8 @@ void frmMDI::showDocument(frmNotePad *document)
     QMdiSubWindow *sub = subWindowOf(document);
     if (!sub)
         return;
+    if (!sub->property(kPlaced).toBool())
+        placeNew(sub);
     forms().show(document);
     document->Text1->setFocus();
     updateMenuBar();
@@ -312,6 +311,31 @@ void frmMDI::activateNext()
     updateMenuBar();
 }
 
+void frmMDI::placeNew(QMdiSubWindow *sub)
+{
+    const QSize area = mdiArea->viewport()->size();
+    // From the place, the designed size as far as the client area reaches.
+    auto sizeAt = [&](QPoint place) {
+        return sub->sizeHint()
+            .boundedTo(QSize(area.width() - place.x(), area.height() - place.y()))
+            .expandedTo(sub->minimumSizeHint());
+    };
+    QPoint place;
+    if (m_placedBefore) {
+        const int step = cascadeStep(sub);
+        place = m_lastPlace + QPoint(step, step);
+        // Cut down by the client area's edges to less than half of it: too small.
+        const QSize size = sizeAt(place);
+        const QSize least = sub->sizeHint().boundedTo(area / 2);
+        if (size.width() < least.width() || size.height() < least.height())
+            place = QPoint(0, 0);
+    }
+    sub->setGeometry(QRect(place, sizeAt(place)));
+    sub->setProperty(kPlaced, true);
+    m_lastPlace = place;
+    m_placedBefore = true;
+}
+
 QList<QMdiSubWindow *> frmMDI::arrangedWindows() const
 {
     QList<QMdiSubWindow *> windows;
@@ -329,7 +353,7 @@ void frmMDI::cascade()
     if (windows.isEmpty())
         return;
     const QRect area = mdiArea->viewport()->rect();
-    const int step = windows.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.first()) + 2;
+    const int step = cascadeStep(windows.first());
     const int n = int(windows.size());
     QSize size(area.width() - step * (n - 1), area.height() - step * (n - 1));
     size = size.expandedTo(area.size() * 2 / 3);
@@ -371,6 +395,8 @@ void frmMDI::updateMenuBar()
     if (wanted == m_shownMenus && menuBar->actions().size() == wanted.size())
         return;
     menuBar->clear();
+    // The bar is drawn in the font of the window whose menus it shows, as they are.
+    menuBar->setFont(document ? document->font() : font());
     for (QMenu *menu : wanted)
         menuBar->addMenu(menu);
     m_shownMenus = wanted;

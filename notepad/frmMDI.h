@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPoint>
 
 #include <memory>
 
@@ -109,6 +110,11 @@ private:
     // When the active document window went out of sight, the top one of the others
     // shown becomes the active one.
     void activateNext();
+    // Places a document window shown for the first time: one title bar lower and further
+    // right than the one placed before it, as large as designed where the client area
+    // leaves room, else reaching to the area's edges; back at the top left when the edges
+    // would cut it to less than half the area, as desktop programs place new children.
+    void placeNew(QMdiSubWindow *sub);
     // The shown document windows that are not minimised, back to front.
     QList<QMdiSubWindow *> arrangedWindows() const;
     // A toolbar image button at its designed left, with its two hidden picture holders.
@@ -117,6 +123,8 @@ private:
     QList<QMenu *> m_ownMenus;
     std::unique_ptr<RecentMenuItems> m_recentItems;
     QList<QMenu *> m_shownMenus;
+    QPoint m_lastPlace;
+    bool m_placedBefore = false;
 };
 
 } // namespace notepad

@@ -8,13 +8,13 @@
 #include "notepad/frmFind.h"
 #include "notepad/frmMDI.h"
 #include "platform/Controls.h"
+#include "platform/Menus.h"
 #include "platform/Units.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QFontDatabase>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPalette>
@@ -40,6 +40,12 @@ frmNotePad::frmNotePad()
     fillText1();
 
     // The menu bar, in its designed order; the frame shows it while this window is active.
+    // The menus are popups of their own, in this window's font, deleted with it.
+    auto addMenu = [this](const QString &name, const QString &title) {
+        QMenu *menu = makeMenu(this, name, title);
+        m_menus.append(menu);
+        return menu;
+    };
     mnuFile = addMenu(QStringLiteral("mnuFile"), QStringLiteral("&Файл"));
     mnuFNew = addItem(mnuFile, QStringLiteral("mnuFNew"), QStringLiteral("&Новый"));
     mnuFOpen = addItem(mnuFile, QStringLiteral("mnuFOpen"), QStringLiteral("&Открыть"));
@@ -71,9 +77,7 @@ frmNotePad::frmNotePad()
     mnuOptions = addMenu(QStringLiteral("mnuOptions"), QStringLiteral("&Настройка"));
     mnuOToolbar = addItem(mnuOptions, QStringLiteral("mnuOToolbar"), QStringLiteral("&Покозать кнопки"));
     mnuOToolbar->setCheckable(true);
-    mnuFont = mnuOptions->addMenu(QStringLiteral("&Шрифт"));
-    mnuFont->setObjectName(QStringLiteral("mnuFont"));
-    mnuFont->menuAction()->setObjectName(QStringLiteral("mnuFont"));
+    mnuFont = addSubmenu(mnuOptions, QStringLiteral("mnuFont"), QStringLiteral("&Шрифт"));
     mnuFontName.insert(0, addItem(mnuFont, elementName(QStringLiteral("mnuFontName"), 0), QStringLiteral("Выбрать шрифт")));
 
     mnuWindow = addMenu(QStringLiteral("mnuWindow"), QStringLiteral("&Окно"));
@@ -138,31 +142,6 @@ void frmNotePad::fillText1()
         p.setColor(group, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
     }
     Text1->setPalette(p);
-}
-
-QMenu *frmNotePad::addMenu(const QString &name, const QString &title)
-{
-    auto *menu = new QMenu(title);
-    menu->setObjectName(name);
-    menu->menuAction()->setObjectName(name);
-    m_menus.append(menu);
-    return menu;
-}
-
-QAction *frmNotePad::addItem(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &shortcut)
-{
-    QAction *item = menu->addAction(caption);
-    item->setObjectName(name);
-    if (!shortcut.isEmpty())
-        item->setShortcut(shortcut);
-    return item;
-}
-
-QAction *frmNotePad::addSeparator(QMenu *menu, const QString &name)
-{
-    QAction *line = menu->addSeparator();
-    line->setObjectName(name);
-    return line;
 }
 
 QSize frmNotePad::sizeHint() const
@@ -350,20 +329,17 @@ void frmNotePad::Text1_GotFocus()
 
 void frmNotePad::mnuRecentFile_Click(int index)
 {
-    FILOPEN::OpenFileInNewWindow(m_recentItems->caption(index));
-    MDINOTE1::RefreshRecentMenus();
+    MDINOTE1::RecentItemChosen(*m_recentItems, index);
 }
 
 void frmNotePad::mnuOptions_Click()
 {
-    mnuOToolbar->setChecked(MDINOTE1::ToolbarShown());
+    MDINOTE1::ToolbarMenuOpening(this);
 }
 
 void frmNotePad::mnuOToolbar_Click()
 {
-    // Choosing the item has flipped its mark already; the toggle is what flips it.
-    mnuOToolbar->setChecked(!mnuOToolbar->isChecked());
-    MDINOTE1::ToggleToolbar(this);
+    MDINOTE1::ToolbarItemChosen(this);
 }
 
 void frmNotePad::mnuFontName_Click(int index)
@@ -374,7 +350,7 @@ void frmNotePad::mnuFontName_Click(int index)
 
 void frmNotePad::Form_Load()
 {
-    const QList<QAction *> items = fonts::buildItems(mnuFont, mnuFontName.value(0), QFontDatabase::families());
+    const QList<QAction *> items = fonts::buildItems(mnuFont, mnuFontName.value(0), fonts::screenFonts());
     for (int k = 1; k < int(items.size()); ++k)
         mnuFontName.insert(k, items.at(k));
 }

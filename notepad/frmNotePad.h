@@ -121,10 +121,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QMenu *addMenu(const QString &name, const QString &title);
-    QAction *addItem(QMenu *menu, const QString &name, const QString &caption,
-                     const QKeySequence &shortcut = QKeySequence());
-    QAction *addSeparator(QMenu *menu, const QString &name);
     void fillText1();
 
     QString m_tag;

@@ -155,6 +155,9 @@ std::optional<QString> fileDialog(FileDialogKind kind)
     dlg->selectNameFilter(QStringLiteral("Text Files (*.txt)"));
     dlg->setDefaultSuffix(QString());
     dlg->setOption(QFileDialog::DontConfirmOverwrite, true);
+    // Qt's own dialog, which speaks the program's language; a desktop's dialog would
+    // speak the system's.
+    dlg->setOption(QFileDialog::DontUseNativeDialog, true);
     dlg->selectFile(QString());
 
     Hooks &h = hooks();

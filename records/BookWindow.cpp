@@ -44,38 +44,14 @@ void BookWindow::setClient(QWidget *area, int width, int height)
     if (menuBar)
         layout->setMenuBar(menuBar);
     layout->addWidget(area);
-    resize(twips(width), twips(height) + (menuBar ? menuBar->sizeHint().height() : 0));
+    setClientUnderMenuBar(this, menuBar, width, height);
 }
 
 QMenu *BookWindow::addMenu(const char *name, const QString &caption)
 {
-    if (!menuBar) {
-        menuBar = new QMenuBar(this);
-        menuBar->setObjectName(QStringLiteral("menuBar"));
-        menuBar->setNativeMenuBar(false);
-    }
-    QMenu *menu = menuBar->addMenu(caption);
-    menu->setObjectName(QString::fromLatin1(name));
-    return menu;
-}
-
-QAction *BookWindow::addItem(QMenu *menu, const char *name, const QString &caption,
-                             const QKeySequence &shortcut, std::function<void()> onClick)
-{
-    QAction *item = menu->addAction(caption);
-    item->setObjectName(QString::fromLatin1(name));
-    // A shortcut of a menu item acts only while its window is the active one.
-    item->setShortcut(shortcut);
-    item->setShortcutContext(Qt::WindowShortcut);
-    connect(item, &QAction::triggered, this, [onClick = std::move(onClick)] { onClick(); });
-    return item;
-}
-
-QAction *BookWindow::addSeparator(QMenu *menu, const char *name)
-{
-    QAction *line = menu->addSeparator();
-    line->setObjectName(QString::fromLatin1(name));
-    return line;
+    if (!menuBar)
+        menuBar = makeMenuBar(this);
+    return platform::addMenu(menuBar, QString::fromLatin1(name), caption);
 }
 
 DataControl *BookWindow::addData(QWidget *parent, const char *name, const QString &caption,

@@ -4,6 +4,7 @@
 // clear command and the way back to the main menu.
 #include "platform/Controls.h"
 #include "platform/Forms.h"
+#include "platform/Menus.h"
 #include "platform/Settings.h"
 
 #include <QHash>
@@ -62,10 +63,9 @@ protected:
     // gives it the designed client size.
     void setClient(QWidget *area, int width, int height);
 
+    // A drop-down at the end of the window's menu bar, which it makes first when the
+    // window has none; its items come from platform::addItem and platform::addSeparator.
     QMenu *addMenu(const char *name, const QString &caption);
-    QAction *addItem(QMenu *menu, const char *name, const QString &caption,
-                     const QKeySequence &shortcut, std::function<void()> onClick);
-    QAction *addSeparator(QMenu *menu, const char *name);
 
     // The window's data control on the database file and record source of its settings.
     platform::DataControl *addData(QWidget *parent, const char *name, const QString &caption,

@@ -4,9 +4,8 @@
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 
+#include <QCalendarWidget>
 #include <QDate>
-
-class QCalendarWidget;
 
 namespace records {
 
@@ -20,11 +19,25 @@ public:
 
     kalend();
 
+    // The heads of the calendar's columns in the locale: its short day names ("пн", "вт")
+    // where all of them fit a column of that width in the font, else their first letters.
+    static QCalendarWidget::HorizontalHeaderFormat dayHeads(const QLocale &locale, const QFont &font,
+                                                             int columnWidth);
+
     QCalendarWidget *MonthView1 = nullptr;
     platform::Image *Image1 = nullptr;
     QPushButton *Command1 = nullptr;
 
     void Command1_Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The day heads that fit the calendar's columns as they now stand.
+    void fitDayHeads();
+
+    QWidget *m_days = nullptr; // the area of the calendar's day columns
 };
 
 } // namespace records

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/DateTimeText.h"
 #include "platform/Dialogs.h"
+#include "platform/Menus.h"
 #include "platform/Units.h"
 #include "shell/Form4.h"
 #include "shell/FormLoad1.h"
@@ -25,15 +26,10 @@ MnuBook::MnuBook()
     setBackColour(0x0094741F);
 
     // Menu bar: no shortcut keys.
-    menuBar = new QMenuBar(this);
-    menuBar->setObjectName(QStringLiteral("menuBar"));
-    menuBar->setNativeMenuBar(false);
-    mnuHelp4 = menuBar->addMenu(QStringLiteral("Помощь"));
-    mnuHelp4->setObjectName(QStringLiteral("mnuHelp4"));
-    mnuHelp = mnuHelp4->addAction(QStringLiteral("Помощь"));
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuNew = mnuHelp4->addAction(QStringLiteral("Что нового в программе"));
-    mnuNew->setObjectName(QStringLiteral("mnuNew"));
+    menuBar = makeMenuBar(this);
+    mnuHelp4 = addMenu(menuBar, QStringLiteral("mnuHelp4"), QStringLiteral("Помощь"));
+    mnuHelp = addItem(mnuHelp4, QStringLiteral("mnuHelp"), QStringLiteral("Помощь"));
+    mnuNew = addItem(mnuHelp4, QStringLiteral("mnuNew"), QStringLiteral("Что нового в программе"));
 
     // The client area under the menu bar; the picture box covers it and holds every control.
     auto *client = new QWidget(this);
@@ -77,7 +73,7 @@ MnuBook::MnuBook()
     platform::setTabOrder({Picture1, Command1, Command2, Command3, Command4, Command5, Command6, Command7, Command8});
     Picture1->setFocus();
 
-    resize(twips(7245), twips(6120) + menuBar->sizeHint().height());
+    setClientUnderMenuBar(this, menuBar, 7245, 6120);
     placeTwips(2355, 1380);
 
     connect(Command1, &QPushButton::clicked, this, &MnuBook::Command1_Click);

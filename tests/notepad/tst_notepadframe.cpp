@@ -4,6 +4,8 @@
 // bar that follows the active document, the window list and the arrangements.
 #include "NotepadFixture.h"
 
+#include <QStyle>
+
 using namespace npfixture;
 using platform::forms;
 using platform::MsgResult;
@@ -263,6 +265,98 @@ private slots:
             QCOMPARE(sub->size(), order[0]->size());
         QVERIFY(area.contains(order[2]->geometry()));
         QVERIFY(order[0]->width() > area.width() / 2 && order[0]->height() > area.height() / 2);
+    }
+
+    void frameClientAreaUnderTheMenuBar()
+    {
+        frmMDI *frame = openNotepad();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        // 7875 x 5880 twips under the menu bar: the toolbar strip and the documents' area.
+        QCOMPARE(frame->width(), 525);
+        QCOMPARE(frame->height() - frame->menuBar->height(), 392);
+        QCOMPARE(frame->picToolbar->height() + frame->mdiArea->height(), 392);
+        QCOMPARE(frame->picToolbar->y(), frame->menuBar->height());
+    }
+
+    void newDocumentsOpenStepByStep_data()
+    {
+        QTest::addColumn<QSize>("frameSize"); // an empty size leaves the frame as designed
+        QTest::newRow("the designed frame") << QSize();
+        QTest::newRow("a frame that holds the designed size") << QSize(1100, 900);
+    }
+    void newDocumentsOpenStepByStep()
+    {
+        QFETCH(QSize, frameSize);
+        frmMDI *frame = openNotepad();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        if (frameSize.isValid()) {
+            frame->resize(frameSize);
+            QTRY_COMPARE(frame->size(), frameSize);
+        }
+        const QRect area = frame->mdiArea->viewport()->rect();
+        // The size a window opened at the place takes: its designed size where that fits,
+        // else as far as the client area reaches.
+        auto fitted = [&](QMdiSubWindow *sub, QPoint place) {
+            return sub->sizeHint().boundedTo(QSize(area.width() - place.x(), area.height() - place.y()));
+        };
+        // Document 1 opened with the frame, at the top left.
+        QMdiSubWindow *first = subWindow(document(1));
+        QCOMPARE(first->pos(), QPoint(0, 0));
+        if (!frameSize.isValid())
+            QCOMPARE(first->geometry(), area);
+
+        // One title bar lower and further right each time, until the area's edges would cut
+        // a window to less than half the area: that one starts again at the top left.
+        QPoint previous = first->pos();
+        int step = 0;
+        int restarts = 0;
+        const int last = frameSize.isValid() ? 24 : 12;
+        for (int slot = 2; slot <= last; ++slot) {
+            frame->mnuFNew->trigger();
+            QMdiSubWindow *sub = subWindow(document(slot));
+            QVERIFY(sub->isVisible());
+            if (step == 0) {
+                step = sub->x() - previous.x();
+                QVERIFY(step >= sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub));
+                // Its designed size where the frame leaves room for it.
+                QCOMPARE(sub->size() == sub->sizeHint(), frameSize.isValid());
+            }
+            const QPoint next = previous + QPoint(step, step);
+            const QSize nextSize = fitted(sub, next);
+            const bool tooSmall = (nextSize.width() < sub->sizeHint().width() && nextSize.width() < area.width() / 2)
+                || (nextSize.height() < sub->sizeHint().height() && nextSize.height() < area.height() / 2);
+            const QPoint place = tooSmall ? QPoint(0, 0) : next;
+            QCOMPARE(sub->geometry(), QRect(place, fitted(sub, place)));
+            QVERIFY(area.contains(sub->geometry()));
+            restarts += tooSmall;
+            previous = place;
+        }
+        QVERIFY(restarts >= 1);
+        // Each new one in front, the active document.
+        QCOMPARE(frame->activeDocument(), document(last));
+    }
+
+    void menusInTheirWindowFont()
+    {
+        frmMDI *frame = openNotepad();
+        frmNotePad *doc = document(1);
+        // A drop-down left to itself would take the application's font.
+        QVERIFY(QApplication::font("QMenu") != doc->font());
+        auto checkBar = [frame](const QFont &font) {
+            QCOMPARE(frame->menuBar->font(), font);
+            for (QAction *title : frame->menuBar->actions()) {
+                QCOMPARE(title->menu()->font(), font);
+                for (QAction *item : title->menu()->actions())
+                    if (item->menu())
+                        QCOMPARE(item->menu()->font(), font);
+            }
+        };
+        // While a document is active the bar shows its menus, in the document's font.
+        checkBar(doc->font());
+        closeDocument(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(frame->activeDocument(), nullptr);
+        checkBar(frame->font());
     }
 
     void minimisedDocumentKeepsTextBoxSize()

@@ -33,6 +33,43 @@ private slots:
         QCOMPARE(fonts::itemCaptions(families), captions);
     }
 
+    void screenFontsOncePerFamily_data()
+    {
+        QTest::addColumn<QStringList>("families");
+        QTest::addColumn<QStringList>("fonts");
+        QTest::newRow("plain names stay in order") << QStringList{"DejaVu Sans", "C059", "Liberation Mono"}
+                                                   << QStringList{"DejaVu Sans", "C059", "Liberation Mono"};
+        QTest::newRow("one family of several foundries")
+            << QStringList{"Bitstream Charter", "C059 [UKWN]", "C059 [urw]", "D050000L", "Nimbus Sans [urw]",
+                           "Nimbus Sans [URW ]", "Nimbus Sans Narrow"}
+            << QStringList{"Bitstream Charter", "C059", "D050000L", "Nimbus Sans", "Nimbus Sans Narrow"};
+        QTest::newRow("a tagged family after its plain name") << QStringList{"Cantarell", "Z003", "Cantarell [ABC]"}
+                                                               << QStringList{"Cantarell", "Z003"};
+        QTest::newRow("names differing in case alone") << QStringList{"Noto Sans", "noto sans [x]"}
+                                                       << QStringList{"Noto Sans"};
+        QTest::newRow("brackets inside a name stay") << QStringList{"Pro [Display] Sans"}
+                                                     << QStringList{"Pro [Display] Sans"};
+        QTest::newRow("no font") << QStringList{} << QStringList{};
+    }
+    void screenFontsOncePerFamily()
+    {
+        QFETCH(QStringList, families);
+        QFETCH(QStringList, fonts);
+        QCOMPARE(fonts::screenFonts(families), fonts);
+    }
+
+    void screenFontsOfThisScreen()
+    {
+        const QStringList shown = fonts::screenFonts();
+        QVERIFY(!shown.isEmpty());
+        QSet<QString> seen;
+        for (const QString &family : shown) {
+            QVERIFY2(!family.endsWith(QLatin1Char(']')), qPrintable(family));
+            QVERIFY2(!seen.contains(family.toCaseFolded()), qPrintable(family));
+            seen.insert(family.toCaseFolded());
+        }
+    }
+
     void itemsFollowTheDesignedOne_data()
     {
         QTest::addColumn<QStringList>("families");

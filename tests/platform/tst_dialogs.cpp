@@ -2,10 +2,14 @@
 // boxes answered from the keyboard; the settable clock and the counted beep.
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/Locale.h"
 #include "WhenBoxShows.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QLabel>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -182,6 +186,43 @@ private slots:
         QCOMPARE(inputBox(QStringLiteral("Name?"), QString(), QStringLiteral("old")), answer);
         QCOMPARE(title, QStringLiteral("Velmora"));
         QCOMPARE(prompt, QStringLiteral("Name?"));
+    }
+
+    // Qt's own texts come in Russian although the system's language is another: the
+    // buttons of the notepad's close question and those of its open dialog.
+    void russianTextsUnderAnotherLanguage()
+    {
+        QVERIFY2(QLocale::system().language() != QLocale::Russian, "the test runs under a locale that is not Russian");
+        QVERIFY(loadQtTranslations());
+        dialogs_test::disable();
+
+        QStringList buttons;
+        boxes::whenBoxShows<QMessageBox>([&](QMessageBox *box) {
+            for (auto which : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+                buttons << box->button(which)->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        msgBox(QStringLiteral("Файл [Untiled] не сохранен.\n\rСохранить файл?"), MsgButtons::YesNoCancel,
+               MsgIcon::Exclamation, QStringLiteral("Блокнот"));
+        QCOMPARE(buttons, (QStringList{"&Да", "&Нет", "Отмена"}));
+
+        QStringList texts;
+        bool ownDialog = false;
+        boxes::whenBoxShows<QFileDialog>([&](QFileDialog *box) {
+            ownDialog = box->testOption(QFileDialog::DontUseNativeDialog);
+            const auto *choice = box->findChild<QDialogButtonBox *>();
+            for (auto which : {QDialogButtonBox::Open, QDialogButtonBox::Cancel})
+                texts << choice->button(which)->text();
+            for (const char *name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+                texts << box->findChild<QLabel *>(QLatin1String(name))->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QCOMPARE(fileDialog(FileDialogKind::Open), std::optional<QString>());
+        QVERIFY(ownDialog);
+        QCOMPARE(texts, (QStringList{"&Открыть", "Отмена", "Перейти к:", "&Имя файла:", "Типы файлов:"}));
+        // The kind of a folder in its list.
+        QTemporaryDir dir;
+        QCOMPARE(QFileIconProvider().type(QFileInfo(dir.path())), QStringLiteral("Папка"));
     }
 
     void fileDialogAnswers()
