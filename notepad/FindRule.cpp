@@ -1,55 +1,9 @@
 #include "notepad/FindRule.h"
 
 #include <algorithm>
+#include <array>
 
 namespace notepad {
-
-qint64 LineSource::length() const
-{
-    const int last = lineCount() - 1;
-    return lineStart(last) + lineText(last).size() + lineBreak(last).size();
-}
-
-// --- StringLines -------------------------------------------------------------
-
-StringLines::StringLines(const QString &text)
-    : m_text(text)
-{
-    qint64 start = 0;
-    const qint64 n = text.size();
-    for (qint64 i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        m_starts.append(start);
-        m_lengths.append(i - start);
-        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    m_starts.append(start);
-    m_lengths.append(n - start);
-}
-
-QString StringLines::lineText(int line) const
-{
-    return m_text.mid(m_starts.at(line), m_lengths.at(line));
-}
-
-QString StringLines::lineBreak(int line) const
-{
-    const qint64 end = m_starts.at(line) + m_lengths.at(line);
-    const qint64 next = line + 1 < m_starts.size() ? m_starts.at(line + 1) : m_text.size();
-    return m_text.mid(end, next - end);
-}
-
-int StringLines::lineAt(qint64 pos) const
-{
-    const auto it = std::upper_bound(m_starts.cbegin(), m_starts.cend(), pos);
-    return std::max(0, int(it - m_starts.cbegin()) - 1);
-}
-
-// --- the rule ------------------------------------------------------------------
 
 QString upperEachChar(QStringView text)
 {
@@ -62,15 +16,6 @@ QString upperEachChar(QStringView text)
 
 namespace {
 
-// Whether `upperNeedle` stands at `at` in `hay`, comparing upper-cased characters.
-bool matchesAt(QStringView hay, qsizetype at, QStringView upperNeedle)
-{
-    for (qsizetype k = 0; k < upperNeedle.size(); ++k)
-        if (hay[at + k].toUpper() != upperNeedle[k])
-            return false;
-    return true;
-}
-
 // The characters whose upper case is the search text's first character: a scan looks
 // for these before it compares the rest, so it upper-cases only where a match may begin.
 class FirstChars
@@ -78,71 +23,46 @@ class FirstChars
 public:
     explicit FirstChars(QChar upper)
     {
+        m_bits.fill(0);
         for (char32_t c = 0; c <= 0xFFFF; ++c)
             if (QChar::toUpper(c) == upper.unicode())
-                m_chars.append(char16_t(c));
+                m_bits[c >> 6] |= quint64(1) << (c & 63);
     }
-    bool contains(QChar c) const
-    {
-        for (char16_t v : m_chars)
-            if (v == c.unicode())
-                return true;
-        return false;
-    }
+    bool contains(char16_t c) const { return (m_bits[c >> 6] >> (c & 63)) & 1; }
 
 private:
-    QList<char16_t> m_chars;
+    std::array<quint64, 0x10000 / 64> m_bits;
 };
 
-// Reads characters of a line source by position, keeping the line it read last.
-class CharReader
+// Compares the upper-cased search text with the text from a position on, reading the
+// copy's pieces in place.
+class Matcher
 {
 public:
-    explicit CharReader(const LineSource &text)
-        : m_text(text)
+    Matcher(const TextCopy &text, QStringView upperNeedle)
+        : m_text(text), m_needle(upperNeedle)
     {
     }
-    QChar at(qint64 pos)
+    // Whether the search text stands at `at` (in piece `piece`, at `offset` in it) and
+    // begins and ends on whole characters.
+    bool at(qint64 at, int piece, qsizetype offset) const
     {
-        if (m_line < 0 || pos < m_start || pos >= m_start + m_chars.size()) {
-            m_line = m_text.lineAt(pos);
-            m_start = m_text.lineStart(m_line);
-            m_chars = m_text.lineText(m_line) + m_text.lineBreak(m_line);
+        QStringView p = m_text.piece(piece);
+        for (const QChar c : m_needle) {
+            while (offset == p.size()) {
+                p = m_text.piece(++piece);
+                offset = 0;
+            }
+            if (p[offset++].toUpper() != c)
+                return false;
         }
-        return m_chars.at(pos - m_start);
+        return !m_text.splitsCharacter(at) && !m_text.splitsCharacter(at + m_needle.size());
     }
 
 private:
-    const LineSource &m_text;
-    int m_line = -1;
-    qint64 m_start = 0;
-    QString m_chars;
+    const TextCopy &m_text;
+    QStringView m_needle;
 };
-
-// A search text that holds a line break can match across lines: compare character by
-// character through the reader. Such a search is rare (the find box holds one line).
-std::optional<qint64> findAcrossLines(const LineSource &text, QStringView upperNeedle, qint64 from,
-                                      bool down)
-{
-    const qint64 last = text.length() - upperNeedle.size(); // the last start that fits
-    CharReader reader(text);
-    auto matches = [&](qint64 at) {
-        for (qsizetype k = 0; k < upperNeedle.size(); ++k)
-            if (reader.at(at + k).toUpper() != upperNeedle[k])
-                return false;
-        return true;
-    };
-    if (down) {
-        for (qint64 at = from; at <= last; ++at)
-            if (matches(at))
-                return at;
-    } else {
-        for (qint64 at = std::min(from, last); at >= 0; --at)
-            if (matches(at))
-                return at;
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -154,10 +74,10 @@ qint64 FindRule::startPosition(const FindState &state, qint64 caret)
     return caret + step;
 }
 
-std::optional<qint64> FindRule::find(const LineSource &text, QStringView needle, qint64 from, bool down)
+std::optional<qint64> FindRule::find(const TextCopy &text, QStringView needle, qint64 from, bool down)
 {
     const QString upperNeedle = upperEachChar(needle);
-    const qint64 length = text.length();
+    const qint64 length = text.size();
     const qsizetype n = upperNeedle.size();
     // Down: occurrences that begin at `from` or later; none from the end on.
     // Up: occurrences that begin at `from` - 2 or earlier.
@@ -166,39 +86,38 @@ std::optional<qint64> FindRule::find(const LineSource &text, QStringView needle,
         return std::nullopt;
     if (n == 0)
         return first <= length ? std::optional<qint64>(first) : std::nullopt;
-    if (upperNeedle.contains(u'\r') || upperNeedle.contains(u'\n'))
-        return findAcrossLines(text, upperNeedle, first, down);
+    const qint64 last = length - n; // the last start that leaves room for the search text
+    if (last < 0 || (down && first > last))
+        return std::nullopt;
 
-    // Without a break in the search text an occurrence lies inside one line's text.
     const FirstChars starts(upperNeedle.at(0));
-    auto matchesLine = [&](QStringView hay, qsizetype at) {
-        return starts.contains(hay[at]) && matchesAt(hay, at, upperNeedle);
-    };
-    const int lines = text.lineCount();
-    int line = text.lineAt(first);
-    qint64 offset = first - text.lineStart(line);
+    const Matcher matches(text, upperNeedle);
     if (down) {
-        for (; line < lines; ++line, offset = 0) {
-            const QString hay = text.lineText(line);
-            for (qsizetype at = offset; at + n <= hay.size(); ++at)
-                if (matchesLine(hay, at))
-                    return text.lineStart(line) + at;
+        for (int i = text.pieceAt(first); i < text.pieceCount(); ++i) {
+            const qint64 base = text.pieceStart(i);
+            if (base > last)
+                break;
+            const QStringView p = text.piece(i);
+            const char16_t *chars = p.utf16();
+            const qsizetype end = qsizetype(std::min<qint64>(p.size(), last - base + 1));
+            for (qsizetype at = qsizetype(std::max<qint64>(0, first - base)); at < end; ++at)
+                if (starts.contains(chars[at]) && matches.at(base + at, i, at))
+                    return base + at;
         }
     } else {
-        for (bool firstLine = true; line >= 0; --line, firstLine = false) {
-            const QString hay = text.lineText(line);
-            qsizetype at = hay.size() - n;
-            if (firstLine)
-                at = std::min<qint64>(at, offset);
-            for (; at >= 0; --at)
-                if (matchesLine(hay, at))
-                    return text.lineStart(line) + at;
+        const qint64 start = std::min(first, last);
+        for (int i = text.pieceAt(start); i >= 0; --i) {
+            const qint64 base = text.pieceStart(i);
+            const char16_t *chars = text.piece(i).utf16();
+            for (qsizetype at = qsizetype(std::min<qint64>(start - base, text.piece(i).size() - 1)); at >= 0; --at)
+                if (starts.contains(chars[at]) && matches.at(base + at, i, at))
+                    return base + at;
         }
     }
     return std::nullopt;
 }
 
-std::optional<qint64> FindRule::next(FindState &state, const LineSource &text, qint64 caret)
+std::optional<qint64> FindRule::next(FindState &state, const TextCopy &text, qint64 caret)
 {
     const qint64 from = startPosition(state, caret);
     const auto found = find(text, state.findText, from, state.findDirection == 1);
