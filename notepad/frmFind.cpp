@@ -57,9 +57,16 @@ frmFind::frmFind()
         option->setGeometry(twipsRect(lefts[i], 360, 1215, 315));
         flatSystemColours(option);
         optDirection[i] = option;
-        connect(option, &QRadioButton::clicked, this, [this, i] { optDirection_Click(i); });
     }
     optDirection[1]->setChecked(true);
+    // An option's click is its becoming selected, however that comes: the mouse, the
+    // keyboard, an assistive technology or code.
+    for (int i = 0; i < 2; ++i) {
+        connect(optDirection[i], &QRadioButton::toggled, this, [this, i](bool selected) {
+            if (selected)
+                optDirection_Click(i);
+        });
+    }
 
     cmdFind = makeButton(this, QStringLiteral("cmdFind"), QStringLiteral("&Искать"), 3480, 120, 1095, 375);
     cmdcancel = makeButton(this, QStringLiteral("cmdcancel"), QStringLiteral("&Отмена"), 3480, 600, 1095, 375);

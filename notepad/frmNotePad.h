@@ -11,6 +11,7 @@
 #include <memory>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 
 namespace notepad {
@@ -126,6 +127,9 @@ private:
                      const QKeySequence &shortcut = QKeySequence());
     QAction *addSeparator(QMenu *menu, const QString &name);
     void fillText1();
+    // The edit menu's item that a key for cut, copy or paste stands for, if any.
+    QAction *clipboardItem(const QKeyEvent *key) const;
+    void showTextMenu(const QPoint &at);
 
     QString m_tag;
     QString m_filePath;
