@@ -185,6 +185,7 @@ qint64 measureSearch(Window &w)
     for (int i = 0; i < text.pieceCount(); ++i)
         sum += text.piece(i).indexOf(QStringLiteral("нет такого слова"), 0, Qt::CaseInsensitive);
     report("  (case-folding scan of the same characters)", t, "-");
+    std::printf("  peak RSS with the file open and searched %lld MB (target <= 250 MB)\n", peakRssKb() / 1024);
     return sum;
 }
 

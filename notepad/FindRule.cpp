@@ -16,22 +16,40 @@ QString upperEachChar(QStringView text)
 
 namespace {
 
-// The characters whose upper case is the search text's first character: a scan looks
-// for these before it compares the rest, so it upper-cases only where a match may begin.
+// The characters whose upper case is the search text's first character, and those of
+// its second: a scan looks for a pair of these before it compares the rest, so it
+// upper-cases only where a match may begin.
 class FirstChars
 {
 public:
-    explicit FirstChars(QChar upper)
+    explicit FirstChars(QStringView upperNeedle)
+        : m_pair(upperNeedle.size() > 1)
     {
-        m_bits.fill(0);
-        for (char32_t c = 0; c <= 0xFFFF; ++c)
-            if (QChar::toUpper(c) == upper.unicode())
-                m_bits[c >> 6] |= quint64(1) << (c & 63);
+        m_first.fill(0);
+        m_second.fill(0);
+        const char16_t first = upperNeedle.at(0).unicode();
+        const char16_t second = m_pair ? upperNeedle.at(1).unicode() : 0;
+        for (char32_t c = 0; c <= 0xFFFF; ++c) {
+            const char32_t upper = QChar::toUpper(c);
+            if (upper == first)
+                m_first[c >> 6] |= quint64(1) << (c & 63);
+            if (m_pair && upper == second)
+                m_second[c >> 6] |= quint64(1) << (c & 63);
+        }
     }
-    bool contains(char16_t c) const { return (m_bits[c >> 6] >> (c & 63)) & 1; }
+    // Whether an occurrence may begin at `at` of `chars` (`size` characters; a second
+    // character beyond them is left to the full comparison).
+    bool mayBeginAt(const char16_t *chars, qsizetype at, qsizetype size) const
+    {
+        return has(m_first, chars[at]) && (!m_pair || at + 1 == size || has(m_second, chars[at + 1]));
+    }
 
 private:
-    std::array<quint64, 0x10000 / 64> m_bits;
+    using Bits = std::array<quint64, 0x10000 / 64>;
+    static bool has(const Bits &bits, char16_t c) { return (bits[c >> 6] >> (c & 63)) & 1; }
+    Bits m_first;
+    Bits m_second;
+    bool m_pair;
 };
 
 // Compares the upper-cased search text with the text from a position on, reading the
@@ -90,7 +108,7 @@ std::optional<qint64> FindRule::find(const TextCopy &text, QStringView needle, q
     if (last < 0 || (down && first > last))
         return std::nullopt;
 
-    const FirstChars starts(upperNeedle.at(0));
+    const FirstChars starts(upperNeedle);
     const Matcher matches(text, upperNeedle);
     if (down) {
         for (int i = text.pieceAt(first); i < text.pieceCount(); ++i) {
@@ -101,16 +119,17 @@ std::optional<qint64> FindRule::find(const TextCopy &text, QStringView needle, q
             const char16_t *chars = p.utf16();
             const qsizetype end = qsizetype(std::min<qint64>(p.size(), last - base + 1));
             for (qsizetype at = qsizetype(std::max<qint64>(0, first - base)); at < end; ++at)
-                if (starts.contains(chars[at]) && matches.at(base + at, i, at))
+                if (starts.mayBeginAt(chars, at, p.size()) && matches.at(base + at, i, at))
                     return base + at;
         }
     } else {
         const qint64 start = std::min(first, last);
         for (int i = text.pieceAt(start); i >= 0; --i) {
             const qint64 base = text.pieceStart(i);
-            const char16_t *chars = text.piece(i).utf16();
-            for (qsizetype at = qsizetype(std::min<qint64>(start - base, text.piece(i).size() - 1)); at >= 0; --at)
-                if (starts.contains(chars[at]) && matches.at(base + at, i, at))
+            const QStringView p = text.piece(i);
+            const char16_t *chars = p.utf16();
+            for (qsizetype at = qsizetype(std::min<qint64>(start - base, p.size() - 1)); at >= 0; --at)
+                if (starts.mayBeginAt(chars, at, p.size()) && matches.at(base + at, i, at))
                     return base + at;
         }
     }
