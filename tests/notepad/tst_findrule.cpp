@@ -187,6 +187,17 @@ private slots:
             QCOMPARE(copy.mid(probe, 5), model.mid(probe, 5));
             QCOMPARE(copy.splitsCharacter(probe), probe > 0 && probe < model.size() && model.at(probe - 1) == u'\r' && model.at(probe) == u'\n');
         }
+        // Typing at one place: the piece it goes into is split before it grows past twice
+        // its size.
+        const qint64 middle = model.size() / 2;
+        for (qint64 i = 0; i < 5 * pieceSize; ++i) {
+            copy.replace(middle + i, 0, u"y");
+            model.insert(middle + i, u'y');
+        }
+        QCOMPARE(copy.toString(), model);
+        for (int i = 0; i < copy.pieceCount(); ++i)
+            QVERIFY(copy.piece(i).size() <= 2 * pieceSize);
+
         copy.replace(0, copy.size(), QString());
         QCOMPARE(copy.size(), 0);
         QCOMPARE(copy.pieceCount(), 1);
