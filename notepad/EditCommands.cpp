@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace notepad {
@@ -109,6 +110,13 @@ void insertDateTime(TextBox *box)
     const QLocale locale = QLocale::system();
     box->replaceSelection(locale.toString(now.date(), QLocale::ShortFormat) + u' '
                           + platform::longTimeText(now.time(), locale));
+}
+
+bool typedWithAlt(const QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers();
+    return (mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::GroupSwitchModifier))
+           && !key->text().isEmpty() && key->text().front().isPrint();
 }
 
 } // namespace edit

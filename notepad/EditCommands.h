@@ -3,6 +3,7 @@
 // and the search, the clipboard procedures, delete, select all and the date and time.
 #include "notepad/FindRule.h"
 
+class QKeyEvent;
 class QWidget;
 
 namespace notepad {
@@ -36,6 +37,9 @@ void deleteAtFocus();
 void selectAll(TextBox *box);
 // The short date, a blank and the long time in place of the selection, caret after it.
 void insertDateTime(TextBox *box);
+// A character key pressed with Alt (AltGr, which types the characters of its level, is
+// no Alt). One that reaches a text box has been no access key: it types nothing.
+bool typedWithAlt(const QKeyEvent *key);
 
 } // namespace edit
 } // namespace notepad

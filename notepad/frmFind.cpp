@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -82,6 +83,7 @@ frmFind::frmFind()
     Text1->setFocus();
 
     connect(Text1, &QLineEdit::textChanged, this, &frmFind::Text1_Change);
+    Text1->installEventFilter(this);
     connect(cmdFind, &QPushButton::clicked, this, &frmFind::cmdFind_Click);
     connect(cmdcancel, &QPushButton::clicked, this, &frmFind::cmdcancel_Click);
 }
@@ -90,6 +92,14 @@ void frmFind::Form_Load()
 {
     cmdFind->setEnabled(false);
     MDINOTE1::findState().findDirection = 1;
+}
+
+bool frmFind::eventFilter(QObject *watched, QEvent *event)
+{
+    // Alt with a key that is no access key of the dialog types nothing.
+    if (watched == Text1 && event->type() == QEvent::KeyPress && edit::typedWithAlt(static_cast<QKeyEvent *>(event)))
+        return true;
+    return Form::eventFilter(watched, event);
 }
 
 void frmFind::Text1_Change()

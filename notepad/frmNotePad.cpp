@@ -273,19 +273,6 @@ void frmNotePad::mnuWindow_Click()
     }
 }
 
-namespace {
-
-// A key typed with Alt (AltGr, which types the characters of its level, is no Alt): a
-// key that reaches the text box so has been no access key of a menu.
-bool typedWithAlt(const QKeyEvent *key)
-{
-    const Qt::KeyboardModifiers mods = key->modifiers();
-    return (mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::GroupSwitchModifier))
-           && !key->text().isEmpty() && key->text().front().isPrint();
-}
-
-} // namespace
-
 QAction *frmNotePad::clipboardItem(const QKeyEvent *key) const
 {
     if (key->matches(QKeySequence::Cut))
@@ -334,7 +321,7 @@ bool frmNotePad::eventFilter(QObject *watched, QEvent *event)
                 item->trigger();
                 return true;
             }
-            if (typedWithAlt(key))
+            if (edit::typedWithAlt(key))
                 return true;
             break;
         }

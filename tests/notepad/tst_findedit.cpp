@@ -433,6 +433,14 @@ private slots:
         QTest::sendKeyEvent(QTest::Click, doc->Text1, Qt::Key_Q, QStringLiteral("@"), Qt::ControlModifier | Qt::AltModifier);
         QCOMPARE(doc->Text1->toPlainText(), QStringLiteral("ab@@"));
         QVERIFY(MDINOTE1::IsChanged(doc));
+
+        // The find box alike.
+        doc->mnuSFind->trigger();
+        frmFind *find = findDialog();
+        QVERIFY(find);
+        QTest::sendKeyEvent(QTest::Click, find->Text1, Qt::Key_O, QStringLiteral("o"), Qt::AltModifier);
+        QTest::sendKeyEvent(QTest::Click, find->Text1, Qt::Key_At, QStringLiteral("@"), Qt::GroupSwitchModifier);
+        QCOMPARE(find->Text1->text(), QStringLiteral("@"));
     }
 
     // The direction follows the options however they change: code, the keyboard, an
