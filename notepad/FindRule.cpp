@@ -1,7 +1,13 @@
 #include "notepad/FindRule.h"
 
+#include <QtAlgorithms>
+
 #include <algorithm>
 #include <array>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace notepad {
 
@@ -18,7 +24,8 @@ namespace {
 
 // The characters whose upper case is the search text's first character, and those of
 // its second: a scan looks for a pair of these before it compares the rest, so it
-// upper-cases only where a match may begin.
+// upper-cases only where a match may begin. Where the first character has few such
+// characters, the scan tests eight characters at a time.
 class FirstChars
 {
 public:
@@ -29,24 +36,82 @@ public:
         m_second.fill(0);
         const char16_t first = upperNeedle.at(0).unicode();
         const char16_t second = m_pair ? upperNeedle.at(1).unicode() : 0;
+        std::array<char16_t, kLanes> firsts {};
+        int count = 0;
         for (char32_t c = 0; c <= 0xFFFF; ++c) {
             const char32_t upper = QChar::toUpper(c);
-            if (upper == first)
+            if (upper == first) {
                 m_first[c >> 6] |= quint64(1) << (c & 63);
+                if (count++ < kLanes)
+                    firsts[std::size_t(count - 1)] = char16_t(c);
+            }
             if (m_pair && upper == second)
                 m_second[c >> 6] |= quint64(1) << (c & 63);
         }
+#ifdef __SSE2__
+        m_lanes = count <= kLanes ? count : 0;
+        for (int j = 0; j < m_lanes; ++j)
+            m_lane[j] = _mm_set1_epi16(short(firsts[std::size_t(j)]));
+#endif
     }
-    // Whether an occurrence may begin at `at` of `chars` (`size` characters; a second
-    // character beyond them is left to the full comparison).
-    bool mayBeginAt(const char16_t *chars, qsizetype at, qsizetype size) const
+
+    // The first position from `at` on (before `size`) that holds a first character;
+    // `size` when there is none.
+    qsizetype next(const char16_t *chars, qsizetype at, qsizetype size) const
     {
-        return has(m_first, chars[at]) && (!m_pair || at + 1 == size || has(m_second, chars[at + 1]));
+#ifdef __SSE2__
+        if (m_lanes > 0) {
+            for (; at + 8 <= size; at += 8) {
+                if (const int mask = laneMask(chars + at))
+                    return at + qCountTrailingZeroBits(uint(mask)) / 2;
+            }
+        }
+#endif
+        for (; at < size; ++at)
+            if (has(m_first, chars[at]))
+                return at;
+        return size;
+    }
+    // The last position from `at` down that holds a first character; -1 when there is none.
+    qsizetype previous(const char16_t *chars, qsizetype at) const
+    {
+#ifdef __SSE2__
+        if (m_lanes > 0) {
+            for (; at >= 7; at -= 8) {
+                if (const int mask = laneMask(chars + at - 7))
+                    return at - 7 + (31 - qCountLeadingZeroBits(uint(mask))) / 2;
+            }
+        }
+#endif
+        for (; at >= 0; --at)
+            if (has(m_first, chars[at]))
+                return at;
+        return -1;
+    }
+    // Whether the second character after a first one at `at` may follow it (`size`
+    // characters; a second character beyond them is left to the full comparison).
+    bool secondMayFollow(const char16_t *chars, qsizetype at, qsizetype size) const
+    {
+        return !m_pair || at + 1 == size || has(m_second, chars[at + 1]);
     }
 
 private:
+    static constexpr int kLanes = 4;
     using Bits = std::array<quint64, 0x10000 / 64>;
     static bool has(const Bits &bits, char16_t c) { return (bits[c >> 6] >> (c & 63)) & 1; }
+#ifdef __SSE2__
+    // Two bits for each of the eight characters at p that is a first character.
+    int laneMask(const char16_t *p) const
+    {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        __m128i hits = _mm_cmpeq_epi16(x, m_lane[0]);
+        for (int j = 1; j < m_lanes; ++j)
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi16(x, m_lane[j]));
+        return _mm_movemask_epi8(hits);
+    }
+    __m128i m_lane[kLanes];
+    int m_lanes = 0;
+#endif
     Bits m_first;
     Bits m_second;
     bool m_pair;
@@ -118,9 +183,11 @@ std::optional<qint64> FindRule::find(const TextCopy &text, QStringView needle, q
             const QStringView p = text.piece(i);
             const char16_t *chars = p.utf16();
             const qsizetype end = qsizetype(std::min<qint64>(p.size(), last - base + 1));
-            for (qsizetype at = qsizetype(std::max<qint64>(0, first - base)); at < end; ++at)
-                if (starts.mayBeginAt(chars, at, p.size()) && matches.at(base + at, i, at))
+            for (qsizetype at = starts.next(chars, qsizetype(std::max<qint64>(0, first - base)), end); at < end;
+                 at = starts.next(chars, at + 1, end)) {
+                if (starts.secondMayFollow(chars, at, p.size()) && matches.at(base + at, i, at))
                     return base + at;
+            }
         }
     } else {
         const qint64 start = std::min(first, last);
@@ -128,9 +195,11 @@ std::optional<qint64> FindRule::find(const TextCopy &text, QStringView needle, q
             const qint64 base = text.pieceStart(i);
             const QStringView p = text.piece(i);
             const char16_t *chars = p.utf16();
-            for (qsizetype at = qsizetype(std::min<qint64>(start - base, p.size() - 1)); at >= 0; --at)
-                if (starts.mayBeginAt(chars, at, p.size()) && matches.at(base + at, i, at))
+            for (qsizetype at = starts.previous(chars, qsizetype(std::min<qint64>(start - base, p.size() - 1))); at >= 0;
+                 at = starts.previous(chars, at - 1)) {
+                if (starts.secondMayFollow(chars, at, p.size()) && matches.at(base + at, i, at))
                     return base + at;
+            }
         }
     }
     return std::nullopt;

@@ -152,6 +152,50 @@ private slots:
         QCOMPARE(FindRule::next(state, text, 3).value_or(NotFound), 0LL);
     }
 
+    // Long random texts, searched in every direction from many places, in pieces of
+    // several sizes: the same occurrences as a plain scan of the whole string.
+    void matchesAPlainScan()
+    {
+        QRandomGenerator random(5);
+        const QString alphabet = QStringLiteral("aAbBiIı\r\n ") + QStringLiteral("\U0001F600");
+        QString text;
+        for (int i = 0; i < 3000; ++i)
+            text += alphabet.at(random.bounded(int(alphabet.size())));
+        const auto splits = [&](qint64 pos) {
+            return pos > 0 && pos < text.size()
+                   && ((text.at(pos - 1) == u'\r' && text.at(pos) == u'\n') || (text.at(pos - 1).isHighSurrogate() && text.at(pos).isLowSurrogate()));
+        };
+        const auto plain = [&](const QString &needle, qint64 from, bool down) -> qint64 {
+            const QString upper = notepad::upperEachChar(needle);
+            const qint64 last = text.size() - needle.size();
+            const auto at = [&](qint64 p) {
+                return notepad::upperEachChar(QStringView(text).sliced(p, needle.size())) == upper && !splits(p) && !splits(p + needle.size());
+            };
+            if (down) {
+                for (qint64 p = from; p <= last; ++p)
+                    if (at(p))
+                        return p;
+            } else {
+                for (qint64 p = qMin(from - 2, last); p >= 0; --p)
+                    if (at(p))
+                        return p;
+            }
+            return NotFound;
+        };
+        for (const qsizetype pieceSize : {qsizetype(7), qsizetype(64), qsizetype(65536)}) {
+            const TextCopy copy(text, pieceSize);
+            for (int round = 0; round < 300; ++round) {
+                const qint64 start = random.bounded(int(text.size() - 4));
+                QString needle = text.mid(start, 1 + random.bounded(4));
+                if (random.bounded(2))
+                    needle = needle.toUpper();
+                const qint64 from = random.bounded(int(text.size() + 1));
+                for (const bool down : {true, false})
+                    QCOMPARE(FindRule::find(copy, needle, from, down).value_or(NotFound), plain(needle, from, down));
+            }
+        }
+    }
+
     // The copy that the search reads: edits anywhere, in pieces of several sizes, against
     // a plain string; appended text with characters the editor takes as breaks.
     void copyFollowsEdits_data()
