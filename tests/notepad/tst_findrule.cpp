@@ -157,7 +157,8 @@ private slots:
     void matchesAPlainScan()
     {
         QRandomGenerator random(5);
-        const QString alphabet = QStringLiteral("aAbBiIı\r\n ") + QStringLiteral("\U0001F600");
+        // ı is an i; Greek iota has four forms that upper-case alike.
+        const QString alphabet = QStringLiteral("aAbBiIı\r\n ιΙ\u1FBE\u0345") + QStringLiteral("\U0001F600");
         QString text;
         for (int i = 0; i < 3000; ++i)
             text += alphabet.at(random.bounded(int(alphabet.size())));
