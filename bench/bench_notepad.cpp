@@ -1,5 +1,5 @@
 // The notepad's text box on a 20 MiB file of Russian and Latin lines in code page
-// 1251 with CR LF breaks: open to painted, a typed character, caret moves, save,
+// 1251 with CR LF breaks: open to painted, a typed character, caret moves, search, save,
 // peak memory, and an empty box's window.
 //
 //   xvfb-run -s "-screen 0 1280x1024x24" ./build/bench/bench_notepad   (a real paint)
@@ -146,6 +146,49 @@ void report(const char *what, const Stopwatch &t, const char *target, int times 
     std::fflush(stdout);
 }
 
+// The search over the document's copy of its characters: F3 that finds the next
+// occurrence near the caret, and searches that scan the whole text and find nothing,
+// down and up, beside a plain case-folding scan of the same characters for scale.
+qint64 measureSearch(Window &w)
+{
+    qint64 sum = 0;
+    FindState state{QStringLiteral("ЩУКА"), 1, -1, false};
+    w.box->setSelStart(w.box->textLength() / 2);
+    const int finds = 50;
+    Stopwatch t;
+    for (int i = 0; i < finds; ++i) {
+        if (const auto found = FindRule::next(state, w.box->characters(), w.box->selStart())) {
+            w.box->setSelStart(*found);
+            w.box->setSelLength(state.findText.size());
+        }
+    }
+    report("F3: next occurrence near the caret", t, "<= 5 ms", finds);
+
+    const int runs = 5;
+    state = FindState{QStringLiteral("нет такого слова"), 1, -1, true};
+    t.restart();
+    for (int i = 0; i < runs; ++i) {
+        state.firstFind = true;
+        sum += FindRule::next(state, w.box->characters(), 0).value_or(0);
+    }
+    report("search of the whole text down, nothing found", t, "<= 50 ms", runs);
+    state = FindState{QStringLiteral("нет такого слова"), 0, -1, true};
+    t.restart();
+    for (int i = 0; i < runs; ++i) {
+        state.firstFind = true;
+        sum += FindRule::next(state, w.box->characters(), w.box->textLength()).value_or(0);
+    }
+    report("search of the whole text up, nothing found", t, "<= 50 ms", runs);
+
+    const TextCopy &text = w.box->characters();
+    t.restart();
+    for (int i = 0; i < text.pieceCount(); ++i)
+        sum += text.piece(i).indexOf(QStringLiteral("нет такого слова"), 0, Qt::CaseInsensitive);
+    report("  (case-folding scan of the same characters)", t, "-");
+    std::printf("  peak RSS with the file open and searched %lld MB (target <= 250 MB)\n", peakRssKb() / 1024);
+    return sum;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -236,37 +279,7 @@ int main(int argc, char **argv)
     }
     report("position to line and line start", t, "-", moves);
 
-    // The search: F3 that finds the next occurrence near the caret, and searches that
-    // scan the whole text and find nothing, down and up.
-    FindState state{QStringLiteral("ЩУКА"), 1, -1, false};
-    w.box->setSelStart(w.box->textLength() / 2);
-    const int finds = 50;
-    t.restart();
-    for (int i = 0; i < finds; ++i) {
-        if (const auto found = FindRule::next(state, TextBoxLines(*w.box), w.box->selStart())) {
-            w.box->setSelStart(*found);
-            w.box->setSelLength(state.findText.size());
-        }
-    }
-    report("F3: next occurrence near the caret", t, "<= 5 ms", finds);
-    state = FindState{QStringLiteral("нет такого слова"), 1, -1, true};
-    w.box->setSelStart(0);
-    t.restart();
-    sum += FindRule::next(state, TextBoxLines(*w.box), w.box->selStart()).value_or(0);
-    report("search of the whole text down, nothing found", t, "<= 50 ms");
-    {
-        t.restart();
-        TextBoxLines lines(*w.box);
-        qint64 chars = 0;
-        for (int i = 0, n = lines.lineCount(); i < n; ++i)
-            chars += lines.lineText(i).size();
-        report("  (reading every line alone)", t, "-");
-        sum += chars;
-    }
-    state = FindState{QStringLiteral("нет такого слова"), 0, -1, true};
-    t.restart();
-    sum += FindRule::next(state, TextBoxLines(*w.box), w.box->textLength()).value_or(0);
-    report("search of the whole text up, nothing found", t, "<= 50 ms");
+    sum += measureSearch(w);
 
     // Select all, copy and paste of the whole text.
     t.restart();

@@ -9,27 +9,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace notepad {
-
-int TextBoxLines::lineCount() const { return m_box.lineCount(); }
-QString TextBoxLines::lineText(int line) const
-{
-    if (m_line >= 0 && line == m_line + 1) {
-        m_block = m_block.next();
-    } else if (m_line >= 0 && line == m_line - 1) {
-        m_block = m_block.previous();
-    } else if (line != m_line) {
-        m_box.lineCount(); // a load still in progress is completed first
-        m_block = m_box.document()->findBlockByNumber(line);
-    }
-    m_line = line;
-    return m_block.text();
-}
-QString TextBoxLines::lineBreak(int line) const { return m_box.lineBreak(line); }
-qint64 TextBoxLines::lineStart(int line) const { return m_box.lineStart(line); }
-int TextBoxLines::lineAt(qint64 pos) const { return m_box.lineAt(pos); }
 
 namespace {
 
@@ -57,7 +40,7 @@ void FindNextMatch()
         return;
     FindState &state = findState();
     const QString needle = state.findText;
-    const auto found = FindRule::next(state, TextBoxLines(*target), target->selStart());
+    const auto found = FindRule::next(state, target->characters(), target->selStart());
     if (found) {
         target->setSelStart(*found);
         target->setSelLength(needle.size());
@@ -95,11 +78,10 @@ void deleteIn(TextBox *box)
 {
     if (box->selStart() == box->textLength())
         return;
-    if (box->selLength() == 0) {
+    // One character: the end of a selection never stands inside a CR LF break or a
+    // character beyond U+FFFF, so one step takes either whole, and a lone CR alone.
+    if (box->selLength() == 0)
         box->setSelLength(1);
-        if (box->selText().startsWith(u'\r'))
-            box->setSelLength(2);
-    }
     box->replaceSelection(QString());
 }
 
@@ -128,6 +110,13 @@ void insertDateTime(TextBox *box)
     const QLocale locale = QLocale::system();
     box->replaceSelection(locale.toString(now.date(), QLocale::ShortFormat) + u' '
                           + platform::longTimeText(now.time(), locale));
+}
+
+bool typedWithAlt(const QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers();
+    return (mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::GroupSwitchModifier))
+           && !key->text().isEmpty() && key->text().front().isPrint();
 }
 
 } // namespace edit

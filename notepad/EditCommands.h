@@ -3,31 +3,12 @@
 // and the search, the clipboard procedures, delete, select all and the date and time.
 #include "notepad/FindRule.h"
 
-#include <QTextBlock>
-
+class QKeyEvent;
 class QWidget;
 
 namespace notepad {
 
 class TextBox;
-
-// A document's text box seen as lines for the search, read line by line.
-class TextBoxLines : public LineSource
-{
-public:
-    explicit TextBoxLines(const TextBox &box) : m_box(box) {}
-    int lineCount() const override;
-    QString lineText(int line) const override;
-    QString lineBreak(int line) const override;
-    qint64 lineStart(int line) const override;
-    int lineAt(qint64 pos) const override;
-
-private:
-    const TextBox &m_box;
-    // The line read last: a search reads the lines in order, one step from the last.
-    mutable QTextBlock m_block;
-    mutable int m_line = -1;
-};
 
 namespace MDINOTE1 {
 
@@ -46,8 +27,9 @@ void PasteClipboard();
 
 namespace edit {
 
-// Delete on a text box: the selection, else the character at the caret (a CR LF break as
-// a whole); nothing at the end of the text.
+// Delete on a text box: the selection, else the character at the caret (a CR LF break, or
+// a character beyond U+FFFF, as a whole; a lone CR or LF alone); nothing at the end of the
+// text.
 void deleteIn(TextBox *box);
 // "Удалить" on the control that holds the keyboard focus.
 void deleteAtFocus();
@@ -55,6 +37,9 @@ void deleteAtFocus();
 void selectAll(TextBox *box);
 // The short date, a blank and the long time in place of the selection, caret after it.
 void insertDateTime(TextBox *box);
+// A character key pressed with Alt (AltGr, which types the characters of its level, is
+// no Alt). One that reaches a text box has been no access key: it types nothing.
+bool typedWithAlt(const QKeyEvent *key);
 
 } // namespace edit
 } // namespace notepad

@@ -1,55 +1,15 @@
 #include "notepad/FindRule.h"
 
+#include <QtAlgorithms>
+
 #include <algorithm>
+#include <array>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace notepad {
-
-qint64 LineSource::length() const
-{
-    const int last = lineCount() - 1;
-    return lineStart(last) + lineText(last).size() + lineBreak(last).size();
-}
-
-// --- StringLines -------------------------------------------------------------
-
-StringLines::StringLines(const QString &text)
-    : m_text(text)
-{
-    qint64 start = 0;
-    const qint64 n = text.size();
-    for (qint64 i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        m_starts.append(start);
-        m_lengths.append(i - start);
-        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    m_starts.append(start);
-    m_lengths.append(n - start);
-}
-
-QString StringLines::lineText(int line) const
-{
-    return m_text.mid(m_starts.at(line), m_lengths.at(line));
-}
-
-QString StringLines::lineBreak(int line) const
-{
-    const qint64 end = m_starts.at(line) + m_lengths.at(line);
-    const qint64 next = line + 1 < m_starts.size() ? m_starts.at(line + 1) : m_text.size();
-    return m_text.mid(end, next - end);
-}
-
-int StringLines::lineAt(qint64 pos) const
-{
-    const auto it = std::upper_bound(m_starts.cbegin(), m_starts.cend(), pos);
-    return std::max(0, int(it - m_starts.cbegin()) - 1);
-}
-
-// --- the rule ------------------------------------------------------------------
 
 QString upperEachChar(QStringView text)
 {
@@ -62,87 +22,130 @@ QString upperEachChar(QStringView text)
 
 namespace {
 
-// Whether `upperNeedle` stands at `at` in `hay`, comparing upper-cased characters.
-bool matchesAt(QStringView hay, qsizetype at, QStringView upperNeedle)
-{
-    for (qsizetype k = 0; k < upperNeedle.size(); ++k)
-        if (hay[at + k].toUpper() != upperNeedle[k])
-            return false;
-    return true;
-}
-
-// The characters whose upper case is the search text's first character: a scan looks
-// for these before it compares the rest, so it upper-cases only where a match may begin.
+// The characters whose upper case is the search text's first character, and those of
+// its second: a scan looks for a pair of these before it compares the rest, so it
+// upper-cases only where a match may begin. Where the first character has few such
+// characters, the scan tests eight characters at a time.
 class FirstChars
 {
 public:
-    explicit FirstChars(QChar upper)
+    explicit FirstChars(QStringView upperNeedle)
+        : m_pair(upperNeedle.size() > 1)
     {
-        for (char32_t c = 0; c <= 0xFFFF; ++c)
-            if (QChar::toUpper(c) == upper.unicode())
-                m_chars.append(char16_t(c));
+        m_first.fill(0);
+        m_second.fill(0);
+        const char16_t first = upperNeedle.at(0).unicode();
+        const char16_t second = m_pair ? upperNeedle.at(1).unicode() : 0;
+        std::array<char16_t, kLanes> firsts {};
+        int count = 0;
+        for (char32_t c = 0; c <= 0xFFFF; ++c) {
+            const char32_t upper = QChar::toUpper(c);
+            if (upper == first) {
+                m_first[c >> 6] |= quint64(1) << (c & 63);
+                if (count++ < kLanes)
+                    firsts[std::size_t(count - 1)] = char16_t(c);
+            }
+            if (m_pair && upper == second)
+                m_second[c >> 6] |= quint64(1) << (c & 63);
+        }
+#ifdef __SSE2__
+        m_lanes = count <= kLanes ? count : 0;
+        for (int j = 0; j < m_lanes; ++j)
+            m_lane[j] = _mm_set1_epi16(short(firsts[std::size_t(j)]));
+#endif
     }
-    bool contains(QChar c) const
+
+    // The first position from `at` on (before `size`) that holds a first character;
+    // `size` when there is none.
+    qsizetype next(const char16_t *chars, qsizetype at, qsizetype size) const
     {
-        for (char16_t v : m_chars)
-            if (v == c.unicode())
-                return true;
-        return false;
+#ifdef __SSE2__
+        if (m_lanes > 0) {
+            for (; at + 8 <= size; at += 8) {
+                if (const int mask = laneMask(chars + at))
+                    return at + qCountTrailingZeroBits(uint(mask)) / 2;
+            }
+        }
+#endif
+        for (; at < size; ++at)
+            if (has(m_first, chars[at]))
+                return at;
+        return size;
+    }
+    // The last position from `at` down that holds a first character; -1 when there is none.
+    qsizetype previous(const char16_t *chars, qsizetype at) const
+    {
+#ifdef __SSE2__
+        if (m_lanes > 0) {
+            for (; at >= 7; at -= 8) {
+                if (const int mask = laneMask(chars + at - 7))
+                    return at - 7 + (31 - qCountLeadingZeroBits(uint(mask))) / 2;
+            }
+        }
+#endif
+        for (; at >= 0; --at)
+            if (has(m_first, chars[at]))
+                return at;
+        return -1;
+    }
+    // Whether the second character after a first one at `at` may follow it (`size`
+    // characters; a second character beyond them is left to the full comparison).
+    bool secondMayFollow(const char16_t *chars, qsizetype at, qsizetype size) const
+    {
+        return !m_pair || at + 1 == size || has(m_second, chars[at + 1]);
     }
 
 private:
-    QList<char16_t> m_chars;
+    static constexpr int kLanes = 4;
+    using Bits = std::array<quint64, 0x10000 / 64>;
+    static bool has(const Bits &bits, char16_t c) { return (bits[c >> 6] >> (c & 63)) & 1; }
+#ifdef __SSE2__
+    // Two bits for each of the eight characters at p that is a first character.
+    int laneMask(const char16_t *p) const
+    {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        __m128i hits = _mm_cmpeq_epi16(x, m_lane[0]);
+        for (int j = 1; j < m_lanes; ++j)
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi16(x, m_lane[j]));
+        return _mm_movemask_epi8(hits);
+    }
+    __m128i m_lane[kLanes];
+    int m_lanes = 0;
+#endif
+    Bits m_first;
+    Bits m_second;
+    bool m_pair;
 };
 
-// Reads characters of a line source by position, keeping the line it read last.
-class CharReader
+// Compares the upper-cased search text with the text from a position on, reading the
+// copy's pieces in place.
+class Matcher
 {
 public:
-    explicit CharReader(const LineSource &text)
-        : m_text(text)
+    Matcher(const TextCopy &text, QStringView upperNeedle)
+        : m_text(text), m_needle(upperNeedle)
     {
     }
-    QChar at(qint64 pos)
+    // Whether the search text stands at `at` (in piece `piece`, at `offset` in it) and
+    // begins and ends on whole characters.
+    bool at(qint64 at, int piece, qsizetype offset) const
     {
-        if (m_line < 0 || pos < m_start || pos >= m_start + m_chars.size()) {
-            m_line = m_text.lineAt(pos);
-            m_start = m_text.lineStart(m_line);
-            m_chars = m_text.lineText(m_line) + m_text.lineBreak(m_line);
+        QStringView p = m_text.piece(piece);
+        for (const QChar c : m_needle) {
+            while (offset == p.size()) {
+                p = m_text.piece(++piece);
+                offset = 0;
+            }
+            if (p[offset++].toUpper() != c)
+                return false;
         }
-        return m_chars.at(pos - m_start);
+        return !m_text.splitsCharacter(at) && !m_text.splitsCharacter(at + m_needle.size());
     }
 
 private:
-    const LineSource &m_text;
-    int m_line = -1;
-    qint64 m_start = 0;
-    QString m_chars;
+    const TextCopy &m_text;
+    QStringView m_needle;
 };
-
-// A search text that holds a line break can match across lines: compare character by
-// character through the reader. Such a search is rare (the find box holds one line).
-std::optional<qint64> findAcrossLines(const LineSource &text, QStringView upperNeedle, qint64 from,
-                                      bool down)
-{
-    const qint64 last = text.length() - upperNeedle.size(); // the last start that fits
-    CharReader reader(text);
-    auto matches = [&](qint64 at) {
-        for (qsizetype k = 0; k < upperNeedle.size(); ++k)
-            if (reader.at(at + k).toUpper() != upperNeedle[k])
-                return false;
-        return true;
-    };
-    if (down) {
-        for (qint64 at = from; at <= last; ++at)
-            if (matches(at))
-                return at;
-    } else {
-        for (qint64 at = std::min(from, last); at >= 0; --at)
-            if (matches(at))
-                return at;
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -154,10 +157,10 @@ qint64 FindRule::startPosition(const FindState &state, qint64 caret)
     return caret + step;
 }
 
-std::optional<qint64> FindRule::find(const LineSource &text, QStringView needle, qint64 from, bool down)
+std::optional<qint64> FindRule::find(const TextCopy &text, QStringView needle, qint64 from, bool down)
 {
     const QString upperNeedle = upperEachChar(needle);
-    const qint64 length = text.length();
+    const qint64 length = text.size();
     const qsizetype n = upperNeedle.size();
     // Down: occurrences that begin at `from` or later; none from the end on.
     // Up: occurrences that begin at `from` - 2 or earlier.
@@ -166,39 +169,43 @@ std::optional<qint64> FindRule::find(const LineSource &text, QStringView needle,
         return std::nullopt;
     if (n == 0)
         return first <= length ? std::optional<qint64>(first) : std::nullopt;
-    if (upperNeedle.contains(u'\r') || upperNeedle.contains(u'\n'))
-        return findAcrossLines(text, upperNeedle, first, down);
+    const qint64 last = length - n; // the last start that leaves room for the search text
+    if (last < 0 || (down && first > last))
+        return std::nullopt;
 
-    // Without a break in the search text an occurrence lies inside one line's text.
-    const FirstChars starts(upperNeedle.at(0));
-    auto matchesLine = [&](QStringView hay, qsizetype at) {
-        return starts.contains(hay[at]) && matchesAt(hay, at, upperNeedle);
-    };
-    const int lines = text.lineCount();
-    int line = text.lineAt(first);
-    qint64 offset = first - text.lineStart(line);
+    const FirstChars starts(upperNeedle);
+    const Matcher matches(text, upperNeedle);
     if (down) {
-        for (; line < lines; ++line, offset = 0) {
-            const QString hay = text.lineText(line);
-            for (qsizetype at = offset; at + n <= hay.size(); ++at)
-                if (matchesLine(hay, at))
-                    return text.lineStart(line) + at;
+        for (int i = text.pieceAt(first); i < text.pieceCount(); ++i) {
+            const qint64 base = text.pieceStart(i);
+            if (base > last)
+                break;
+            const QStringView p = text.piece(i);
+            const char16_t *chars = p.utf16();
+            const qsizetype end = qsizetype(std::min<qint64>(p.size(), last - base + 1));
+            for (qsizetype at = starts.next(chars, qsizetype(std::max<qint64>(0, first - base)), end); at < end;
+                 at = starts.next(chars, at + 1, end)) {
+                if (starts.secondMayFollow(chars, at, p.size()) && matches.at(base + at, i, at))
+                    return base + at;
+            }
         }
     } else {
-        for (bool firstLine = true; line >= 0; --line, firstLine = false) {
-            const QString hay = text.lineText(line);
-            qsizetype at = hay.size() - n;
-            if (firstLine)
-                at = std::min<qint64>(at, offset);
-            for (; at >= 0; --at)
-                if (matchesLine(hay, at))
-                    return text.lineStart(line) + at;
+        const qint64 start = std::min(first, last);
+        for (int i = text.pieceAt(start); i >= 0; --i) {
+            const qint64 base = text.pieceStart(i);
+            const QStringView p = text.piece(i);
+            const char16_t *chars = p.utf16();
+            for (qsizetype at = starts.previous(chars, qsizetype(std::min<qint64>(start - base, p.size() - 1))); at >= 0;
+                 at = starts.previous(chars, at - 1)) {
+                if (starts.secondMayFollow(chars, at, p.size()) && matches.at(base + at, i, at))
+                    return base + at;
+            }
         }
     }
     return std::nullopt;
 }
 
-std::optional<qint64> FindRule::next(FindState &state, const LineSource &text, qint64 caret)
+std::optional<qint64> FindRule::next(FindState &state, const TextCopy &text, qint64 caret)
 {
     const qint64 from = startPosition(state, caret);
     const auto found = find(text, state.findText, from, state.findDirection == 1);

@@ -45,7 +45,13 @@ void ImageButton::paintEvent(QPaintEvent *)
 
 void ImageButton::mousePressEvent(QMouseEvent *)
 {
+    m_doubleClick = false;
     showPicture(m_pressed);
+}
+
+void ImageButton::mouseDoubleClickEvent(QMouseEvent *)
+{
+    m_doubleClick = true;
 }
 
 void ImageButton::mouseMoveEvent(QMouseEvent *event)
@@ -60,7 +66,10 @@ void ImageButton::mouseMoveEvent(QMouseEvent *event)
 void ImageButton::mouseReleaseEvent(QMouseEvent *event)
 {
     // Released over the image it shows at that moment: a click.
-    const bool click = event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click = event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
+                       && !m_doubleClick;
+    if (!event->buttons())
+        m_doubleClick = false;
     showPicture(m_raised);
     if (click) {
         repaint(); // the raised picture is on the screen before the command runs

@@ -26,6 +26,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // The image has no double-click handler: the second press of a double-click is no
+    // press, and its release no click.
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void showPicture(const QPixmap &picture);
@@ -33,6 +36,7 @@ private:
     QPixmap m_raised;
     QPixmap m_pressed;
     const QPixmap *m_shown;
+    bool m_doubleClick = false; // the button held is the second of a double-click
 };
 
 } // namespace notepad

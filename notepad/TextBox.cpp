@@ -180,6 +180,7 @@ void TextBox::appendSlice(qsizetype size)
     if (load.next == 0) {
         if (load.kinds.size() == 1)
             m_newBreak = Break::CrLf;
+        m_copy.clear();
         setPlainText(text);
     } else {
         // Lines added below the view: the editor's layout neither repaints nor
@@ -191,6 +192,7 @@ void TextBox::appendSlice(qsizetype size)
         cursor.insertText(text);
         layout->blockSignals(blocked);
     }
+    m_copy.append(text, breakChars(m_newBreak));
     load.next = end;
     if (odd) {
         QTextBlock b = document()->findBlockByNumber(firstLine);
@@ -320,7 +322,6 @@ Break TextBox::kindOf(const QTextBlock &block) const
 
 void TextBox::onContentsChange(int position, int charsRemoved, int charsAdded)
 {
-    Q_UNUSED(charsRemoved);
     if (m_loading)
         return;
     const QTextDocument *doc = document();
@@ -335,6 +336,7 @@ void TextBox::onContentsChange(int position, int charsRemoved, int charsAdded)
     // when it joined lines.
     const Break keep = m_breaks.at(b0);
     first.setUserState(b0 > 0 && keep != m_newBreak ? int(keep) : -1);
+    const qint64 removedCrLf = removed > 0 ? m_breaks.crlfBefore(b0 + removed) - m_breaks.crlfBefore(b0) : 0;
     m_breaks.erase(b0 + 1, qMax(0, removed));
     // Lines made by the change: new breaks take the kind of new breaks; lines that the
     // change only touched keep theirs.
@@ -343,6 +345,13 @@ void TextBox::onContentsChange(int position, int charsRemoved, int charsAdded)
     for (QTextBlock b = first.next(); b.isValid() && kinds.size() < std::size_t(b1 - b0); b = b.next())
         kinds.push_back(kindOf(b));
     m_breaks.insert(b0 + 1, kinds.data(), int(kinds.size()));
+    m_copy.follow(*doc, m_breaks, position, charsRemoved, charsAdded, removedCrLf);
+}
+
+const TextCopy &TextBox::characters() const
+{
+    settle();
+    return m_copy;
 }
 
 qint64 TextBox::textLength() const
@@ -365,7 +374,12 @@ int TextBox::toEditor(qint64 pos, bool afterBreak) const
     const int length = block.length() - 1;
     if (offset > length) // between the CR and the LF of a CR LF break
         return block.position() + length + (afterBreak ? 1 : 0);
-    return block.position() + int(offset);
+    const int at = block.position() + int(offset);
+    // Nor between the two halves of a character beyond U+FFFF.
+    if (offset > 0 && offset < length && document()->characterAt(at).isLowSurrogate()
+        && document()->characterAt(at - 1).isHighSurrogate())
+        return at + (afterBreak ? 1 : -1);
+    return at;
 }
 
 qint64 TextBox::selStart() const

@@ -6,6 +6,7 @@
 // from the editor's positions through a per-line index, never by walking the text.
 #include "notepad/BreakIndex.h"
 #include "notepad/CodePage.h"
+#include "notepad/TextCopy.h"
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
@@ -46,8 +47,8 @@ public:
     QString loadWarning() const { return m_loadWarning; }
 
     // Positions of the program: a CR LF break counts as two characters, a lone CR or
-    // LF as one. A position inside a CR LF break stands before it for the start of a
-    // selection and after it for the end.
+    // LF as one. A position inside a CR LF break, or inside a character beyond U+FFFF,
+    // stands before it for the start of a selection and after it for the end.
     qint64 textLength() const;
     qint64 selStart() const;
     qint64 selLength() const;
@@ -58,7 +59,10 @@ public:
     // after it; line breaks in `text` (CR LF, LF or CR) take the kind of new breaks.
     void replaceSelection(const QString &text);
 
-    // The lines (blocks) of the document, for searching line by line.
+    // The whole text as the positions above count it, kept current with every change.
+    const TextCopy &characters() const;
+
+    // The lines (blocks) of the document.
     int lineCount() const;
     QString lineText(int line) const;  // without its break
     QString lineBreak(int line) const; // "\r\n", "\n", "\r" or "" (last line)
@@ -104,6 +108,7 @@ private:
     int toEditor(qint64 pos, bool afterBreak) const;
 
     BreakIndex m_breaks;
+    TextCopy m_copy;
     Break m_newBreak = Break::CrLf;
     int m_blockCount = 1;
     bool m_loading = false; // the box is being filled: no change is tracked

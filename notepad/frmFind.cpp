@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
@@ -83,9 +84,16 @@ frmFind::frmFind()
         option->setGeometry(twipsRect(lefts[i], 360, 1215, 315));
         flatSystemColours(option);
         optDirection[i] = option;
-        connect(option, &QRadioButton::clicked, this, [this, i] { optDirection_Click(i); });
     }
     optDirection[1]->setChecked(true);
+    // An option's click is its becoming selected, however that comes: the mouse, the
+    // keyboard, an assistive technology or code.
+    for (int i = 0; i < 2; ++i) {
+        connect(optDirection[i], &QRadioButton::toggled, this, [this, i](bool selected) {
+            if (selected)
+                optDirection_Click(i);
+        });
+    }
 
     cmdFind = makeButton(this, QStringLiteral("cmdFind"), QStringLiteral("&Искать"), 3480, 120, 1095, 375);
     cmdcancel = makeButton(this, QStringLiteral("cmdcancel"), QStringLiteral("&Отмена"), 3480, 600, 1095, 375);
@@ -106,6 +114,7 @@ frmFind::frmFind()
     Text1->setFocus();
 
     connect(Text1, &QLineEdit::textChanged, this, &frmFind::Text1_Change);
+    Text1->installEventFilter(this);
     connect(cmdFind, &QPushButton::clicked, this, &frmFind::cmdFind_Click);
     connect(cmdcancel, &QPushButton::clicked, this, &frmFind::cmdcancel_Click);
 }
@@ -114,6 +123,14 @@ void frmFind::Form_Load()
 {
     cmdFind->setEnabled(false);
     MDINOTE1::findState().findDirection = 1;
+}
+
+bool frmFind::eventFilter(QObject *watched, QEvent *event)
+{
+    // Alt with a key that is no access key of the dialog types nothing.
+    if (watched == Text1 && event->type() == QEvent::KeyPress && edit::typedWithAlt(static_cast<QKeyEvent *>(event)))
+        return true;
+    return Form::eventFilter(watched, event);
 }
 
 void frmFind::Text1_Change()

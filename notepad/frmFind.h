@@ -34,6 +34,7 @@ public:
 
 protected:
     void Form_Load() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 } // namespace notepad

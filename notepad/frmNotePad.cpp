@@ -108,6 +108,8 @@ frmNotePad::frmNotePad()
     // The edit menu owns its keys: the text box's own cut, copy, paste and delete never
     // see them, and the box's focus keeps the find dialog in front.
     Text1->installEventFilter(this);
+    Text1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Text1, &QWidget::customContextMenuRequested, this, &frmNotePad::showTextMenu);
     connect(mnuWindow, &QMenu::aboutToShow, this, &frmNotePad::mnuWindow_Click);
     m_recentItems = std::make_unique<RecentMenuItems>(mnuRecentFile);
     for (int i = 1; i < RecentItems::kCount; ++i)
@@ -250,10 +252,37 @@ void frmNotePad::mnuWindow_Click()
     }
 }
 
+QAction *frmNotePad::clipboardItem(const QKeyEvent *key) const
+{
+    if (key->matches(QKeySequence::Cut))
+        return mnuECut;
+    if (key->matches(QKeySequence::Copy))
+        return mnuECopy;
+    if (key->matches(QKeySequence::Paste))
+        return mnuEPaste;
+    return nullptr;
+}
+
+void frmNotePad::showTextMenu(const QPoint &at)
+{
+    // The text box's own menu, its cut, copy and paste running the edit menu's commands.
+    std::unique_ptr<QMenu> menu(Text1->createStandardContextMenu(at));
+    const std::pair<const char *, QAction *> routes[] = {
+        {"edit-cut", mnuECut}, {"edit-copy", mnuECopy}, {"edit-paste", mnuEPaste}};
+    for (const auto &[name, item] : routes) {
+        if (QAction *own = menu->findChild<QAction *>(QLatin1StringView(name))) {
+            disconnect(own, &QAction::triggered, nullptr, nullptr);
+            connect(own, &QAction::triggered, item, &QAction::trigger);
+        }
+    }
+    menu->exec(Text1->viewport()->mapToGlobal(at));
+}
+
 bool frmNotePad::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Text1) {
-        if (event->type() == QEvent::ShortcutOverride) {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride: {
             const QKeyCombination key = static_cast<QKeyEvent *>(event)->keyCombination();
             for (const QAction *item : {mnuECut, mnuECopy, mnuEPaste, mnuEDelete}) {
                 if (item->shortcut() == QKeySequence(key)) {
@@ -261,8 +290,25 @@ bool frmNotePad::eventFilter(QObject *watched, QEvent *event)
                     return true;
                 }
             }
-        } else if (event->type() == QEvent::FocusIn) {
+            break;
+        }
+        case QEvent::KeyPress: {
+            // The other keys that cut, copy and paste (Shift+Del, Ctrl+Ins, Shift+Ins, ...)
+            // run the menu's commands too.
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (QAction *item = clipboardItem(key)) {
+                item->trigger();
+                return true;
+            }
+            if (edit::typedWithAlt(key))
+                return true;
+            break;
+        }
+        case QEvent::FocusIn:
             Text1_GotFocus();
+            break;
+        default:
+            break;
         }
     }
     return Form::eventFilter(watched, event);

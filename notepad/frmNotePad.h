@@ -11,6 +11,7 @@
 #include <memory>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 
 namespace notepad {
@@ -122,6 +123,9 @@ protected:
 
 private:
     void fillText1();
+    // The edit menu's item that a key for cut, copy or paste stands for, if any.
+    QAction *clipboardItem(const QKeyEvent *key) const;
+    void showTextMenu(const QPoint &at);
 
     QString m_tag;
     QString m_filePath;

@@ -7,12 +7,15 @@
 #include "platform/DateTimeText.h"
 #include "platform/Units.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 using namespace npfixture;
 using notepad::frmFind;
@@ -70,6 +73,45 @@ void select(frmNotePad *doc, qint64 start, qint64 length)
 {
     doc->Text1->setSelStart(start);
     doc->Text1->setSelLength(length);
+}
+
+// Document 1 holding the file with these bytes, read in UTF-8.
+frmNotePad *documentOfFile(const Run &run, const QByteArray &bytes)
+{
+    QSettings(platform::settings::iniPath(), QSettings::IniFormat).setValue(QStringLiteral("Notepad/CodePage"), QStringLiteral("UTF-8"));
+    const QString file = run.path(QStringLiteral("in.txt"));
+    frmNotePad *doc = documentWith(QString());
+    QString error;
+    if (!doc || !writeBytes(file, bytes) || !doc->Text1->loadFile(file, &error))
+        return nullptr;
+    MDINOTE1::SetChanged(doc, false);
+    return doc;
+}
+
+// The bytes a save of the document writes, or why it failed.
+QByteArray savedBytes(const Run &run, frmNotePad *doc)
+{
+    const QString file = run.path(QStringLiteral("out.txt"));
+    QString error;
+    return doc->Text1->saveFile(file, &error) ? bytes(file) : error.toUtf8();
+}
+
+// A right-click in the text box and the item of the menu that comes, by its name.
+void chooseFromTextMenu(frmNotePad *doc, const QString &item)
+{
+    QTimer::singleShot(0, [item] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QAction *action = menu ? menu->findChild<QAction *>(item) : nullptr;
+        if (menu)
+            menu->close();
+        if (action && action->isEnabled())
+            action->trigger();
+        else
+            qWarning() << "no enabled item" << item;
+    });
+    QWidget *view = doc->Text1->viewport();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), view->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(view, &click);
 }
 
 } // namespace
@@ -257,6 +299,179 @@ private slots:
         doc->mnuEDelete->trigger();
         QCOMPARE(doc->Text1->textLength(), 2);
         QCOMPARE(doc->Text1->lineText(0), QStringLiteral("ab"));
+    }
+
+    // Delete takes one character: a CR LF break whole, a lone CR or LF alone, a character
+    // beyond U+FFFF whole; what is left saves again.
+    void deleteOneCharacter_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<qint64>("caret");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("lone CR") << QByteArray("a\rbc") << 1LL << QByteArray("abc");
+        QTest::newRow("lone LF") << QByteArray("a\nbc") << 1LL << QByteArray("abc");
+        QTest::newRow("CR LF") << QByteArray("a\r\nbc") << 1LL << QByteArray("abc");
+        QTest::newRow("LF then lone CR") << QByteArray("a\n\rb") << 1LL << QByteArray("a\rb");
+        QTest::newRow("lone CR then CR LF") << QByteArray("a\r\r\nb") << 1LL << QByteArray("a\r\nb");
+        QTest::newRow("beyond U+FFFF") << QByteArray("x\xf0\x9f\x98\x80y") << 1LL << QByteArray("xy");
+        QTest::newRow("beyond U+FFFF, last") << QByteArray("x\xf0\x9f\x98\x80") << 1LL << QByteArray("x");
+    }
+    void deleteOneCharacter()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(qint64, caret);
+        QFETCH(QByteArray, after);
+        frmNotePad *doc = documentOfFile(run, file);
+        QVERIFY(doc);
+        QVERIFY(focusText(doc));
+        select(doc, caret, 0);
+        doc->mnuEDelete->trigger();
+        QCOMPARE(savedBytes(run, doc), after);
+        QCOMPARE(doc->Text1->selStart(), caret);
+        QVERIFY(MDINOTE1::IsChanged(doc));
+    }
+
+    // A repeated search always moves on: occurrences that would begin or end inside a
+    // CR LF break or a character beyond U+FFFF are passed over, and the not-found box
+    // comes when no other is left. -1 stands for the box.
+    void repeatedSearchMovesOn_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<QList<qint64>>("selections");
+        const QByteArray crlf("a\r\nb\r\nb");
+        QTest::newRow("LF first, CR LF document") << crlf << QStringLiteral("\nb") << 1 << QList<qint64>{-1, -1};
+        QTest::newRow("LF first, up") << crlf << QStringLiteral("\nb") << 0 << QList<qint64>{-1, -1};
+        QTest::newRow("CR last") << crlf << QStringLiteral("a\r") << 1 << QList<qint64>{-1, -1};
+        const QByteArray mixed("a\r\nb\nb\r\nb");
+        QTest::newRow("a lone LF among CR LF") << mixed << QStringLiteral("\nB") << 1 << QList<qint64>{4, -1, -1};
+        QTest::newRow("a lone LF among CR LF, up") << mixed << QStringLiteral("\nB") << 0 << QList<qint64>{4, -1};
+        QTest::newRow("half a character") << QByteArray("x\xf0\x9f\x98\x80x\xf0\x9f\x98\x80") << QString(QChar(0xDE00))
+                                          << 1 << QList<qint64>{-1};
+        QTest::newRow("whole characters") << QByteArray("x\xf0\x9f\x98\x80x\xf0\x9f\x98\x80") << QStringLiteral("\U0001F600")
+                                          << 1 << QList<qint64>{1, 4, -1};
+    }
+    void repeatedSearchMovesOn()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, needle);
+        QFETCH(int, direction);
+        QFETCH(QList<qint64>, selections);
+        frmNotePad *doc = documentOfFile(run, file);
+        QVERIFY(doc);
+        const qint64 start = direction == 1 ? 0 : doc->Text1->textLength();
+        select(doc, start, 0);
+        MDINOTE1::findState() = notepad::FindState{needle, direction, 0, true};
+        qint64 selected = start;
+        for (const qint64 expected : selections) {
+            const qsizetype before = boxes().size();
+            doc->mnuSFindNext->trigger();
+            if (expected < 0) {
+                QCOMPARE(boxes().size(), before + 1);
+                QCOMPARE(doc->Text1->selStart(), selected);
+            } else {
+                QCOMPARE(boxes().size(), before);
+                QCOMPARE(doc->Text1->selStart(), expected);
+                QCOMPARE(doc->Text1->selText(), needle.contains(u'\n') ? needle.toLower() : needle);
+                selected = expected;
+            }
+        }
+    }
+
+    // Shift+Del, Ctrl+Ins, Shift+Ins and the text box's own menu cut, copy and paste as
+    // the edit menu does: CR LF on the clipboard, the changed flag, pasted breaks of the
+    // document's kind.
+    void everyWayToCutCopyAndPaste_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("Shift+Del") << "Shift+Del" << "abcd\r\nxy" << QByteArray("p\nq") << true;
+        QTest::newRow("Ctrl+Ins") << "Ctrl+Ins" << "abcd\r\nxy" << QByteArray("p\nabcd\r\nxyq") << false;
+        QTest::newRow("Shift+Ins") << "Shift+Ins" << "1\r\n2\r3" << QByteArray("p\n1\n2\n3q") << true;
+        QTest::newRow("menu of the box: cut") << "edit-cut" << "abcd\r\nxy" << QByteArray("p\nq") << true;
+        QTest::newRow("menu of the box: copy") << "edit-copy" << "abcd\r\nxy" << QByteArray("p\nabcd\r\nxyq") << false;
+        QTest::newRow("menu of the box: paste") << "edit-paste" << "1\r\n2\r3" << QByteArray("p\n1\n2\n3q") << true;
+    }
+    void everyWayToCutCopyAndPaste()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, clipboard);
+        QFETCH(QByteArray, after);
+        QFETCH(bool, changed);
+        // An LF document holding a CR LF break it was read with.
+        frmNotePad *doc = documentOfFile(run, "p\nabcd\r\nxyq");
+        QVERIFY(doc);
+        QVERIFY(focusText(doc));
+        const bool paste = way == QStringLiteral("Shift+Ins") || way == QStringLiteral("edit-paste");
+        QApplication::clipboard()->setText(paste ? clipboard : QStringLiteral("old"));
+        select(doc, 2, 8);
+        if (way.startsWith(QStringLiteral("edit-")))
+            chooseFromTextMenu(doc, way);
+        else
+            QTest::keySequence(doc->Text1, QKeySequence(way));
+        QCOMPARE(QApplication::clipboard()->text(), clipboard);
+        QCOMPARE(savedBytes(run, doc), after);
+        QCOMPARE(MDINOTE1::IsChanged(doc), changed);
+    }
+
+    // Alt with a key that no menu takes types nothing; AltGr types its character.
+    void altTypesNothing()
+    {
+        frmNotePad *doc = documentWith(QStringLiteral("ab"));
+        QVERIFY(doc);
+        QVERIFY(focusText(doc));
+        select(doc, 2, 0);
+        QTest::sendKeyEvent(QTest::Click, doc->Text1, Qt::Key_O, QStringLiteral("o"), Qt::AltModifier);
+        QTest::sendKeyEvent(QTest::Click, doc->Text1, Qt::Key_7, QStringLiteral("7"), Qt::AltModifier | Qt::ShiftModifier);
+        QCOMPARE(doc->Text1->toPlainText(), QStringLiteral("ab"));
+        QVERIFY(!MDINOTE1::IsChanged(doc));
+        // AltGr: a level switch on X11, Ctrl with Alt on other systems.
+        QTest::sendKeyEvent(QTest::Click, doc->Text1, Qt::Key_At, QStringLiteral("@"), Qt::GroupSwitchModifier);
+        QTest::sendKeyEvent(QTest::Click, doc->Text1, Qt::Key_Q, QStringLiteral("@"), Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(doc->Text1->toPlainText(), QStringLiteral("ab@@"));
+        QVERIFY(MDINOTE1::IsChanged(doc));
+
+        // The find box alike.
+        doc->mnuSFind->trigger();
+        frmFind *find = findDialog();
+        QVERIFY(find);
+        QTest::sendKeyEvent(QTest::Click, find->Text1, Qt::Key_O, QStringLiteral("o"), Qt::AltModifier);
+        QTest::sendKeyEvent(QTest::Click, find->Text1, Qt::Key_At, QStringLiteral("@"), Qt::GroupSwitchModifier);
+        QCOMPARE(find->Text1->text(), QStringLiteral("@"));
+    }
+
+    // The direction follows the options however they change: code, the keyboard, an
+    // assistive technology's toggle.
+    void directionFollowsTheOptions()
+    {
+        frmNotePad *doc = documentWith(QStringLiteral("abc"));
+        QVERIFY(doc);
+        doc->mnuSFind->trigger();
+        frmFind *find = findDialog();
+        QVERIFY(find);
+        QCOMPARE(MDINOTE1::findState().findDirection, 1);
+        find->optDirection[0]->setChecked(true);
+        QCOMPARE(MDINOTE1::findState().findDirection, 0);
+        find->optDirection[1]->setChecked(true);
+        QCOMPARE(MDINOTE1::findState().findDirection, 1);
+
+        QAccessibleInterface *up = QAccessible::queryAccessibleInterface(find->optDirection[0]);
+        QVERIFY(up && up->actionInterface());
+        QVERIFY(up->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        up->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(find->optDirection[0]->isChecked());
+        QCOMPARE(MDINOTE1::findState().findDirection, 0);
+
+        find->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(find));
+        find->optDirection[0]->setFocus();
+        QVERIFY(find->optDirection[0]->hasFocus());
+        QTest::keyClick(find->optDirection[0], Qt::Key_Right);
+        QVERIFY(find->optDirection[1]->isChecked());
+        QCOMPARE(MDINOTE1::findState().findDirection, 1);
     }
 
     // Cut then paste elsewhere moves the text; copy and cut of nothing put the empty text.

@@ -139,6 +139,31 @@ private slots:
         QCOMPARE(MDINOTE1::DocumentStates().upperBound(), 3);
     }
 
+    // The images have no double-click handler: a double-click (press, release, press with
+    // its double-click, release) runs the command once.
+    void doubleClickRunsTheCommandOnce()
+    {
+        const auto doubleClick = [](ImageButton *image) {
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+                                            QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+                const bool up = type == QEvent::MouseButtonRelease;
+                send(image, type, QPoint(12, 11), Qt::LeftButton, up ? Qt::NoButton : Qt::LeftButton);
+            }
+        };
+        frmMDI *frame = openNotepad();
+        doubleClick(frame->imgFileNewButton);
+        QVERIFY(!frame->imgFileNewButton->showsPressed());
+        QCOMPARE(MDINOTE1::DocumentStates().upperBound(), 2);
+
+        frmNotePad *doc = MDINOTE1::ActiveDocument();
+        QApplication::clipboard()->setText(QStringLiteral("Q"));
+        doubleClick(frame->imgPasteButton);
+        QCOMPARE(doc->Text1->toPlainText(), QStringLiteral("Q"));
+        // The next click is a click again.
+        QTest::mouseClick(frame->imgPasteButton, Qt::LeftButton, {}, QPoint(12, 11));
+        QCOMPARE(doc->Text1->toPlainText(), QStringLiteral("QQ"));
+    }
+
     void clickLeavesTheDocumentItsFocusAndSelection()
     {
         frmMDI *frame = openNotepad();

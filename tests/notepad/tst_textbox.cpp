@@ -86,6 +86,14 @@ class TestTextBox : public QObject
             qWarning() << error;
         return box;
     }
+    // The text as the box's lines and their breaks tell it.
+    static QString wholeText(const TextBox &box)
+    {
+        QString text;
+        for (int i = 0; i < box.lineCount(); ++i)
+            text += box.lineText(i) + box.lineBreak(i);
+        return text;
+    }
     QByteArray saved(const TextBox &box)
     {
         QString error;
@@ -463,12 +471,14 @@ private slots:
         box->replaceSelection(replacement);
         QCOMPARE(changes.count(), 1);
         QCOMPARE(saved(*box), expected);
+        QCOMPARE(box->characters().toString(), QString::fromLatin1(expected));
         QCOMPARE(box->textLength(), qint64(expected.size()));
         QCOMPARE(box->selStart(), start + qint64(expected.size() - file.size()) + length);
         QCOMPARE(box->selLength(), qint64(0));
         // One undo step brings the text back.
         box->undo();
         QCOMPARE(box->toPlainText(), before);
+        QCOMPARE(box->characters().toString(), wholeText(*box));
     }
 
     // Many edits anywhere in a file with every kind of break, each checked against the
@@ -507,6 +517,7 @@ private slots:
             stored.replace("\r\n", "\n").replace('\r', '\n').replace("\n", newBreak);
             model.replace(start, end - start, stored);
             QCOMPARE(box->textLength(), qint64(model.size()));
+            QCOMPARE(box->characters().toString(), CodePage::forName(QStringLiteral("windows-1251"))->decode(model));
             QCOMPARE(box->selStart(), start + stored.size());
             const qint64 probe = qint64(random.bounded(quint32(model.size() + 1)));
             const qsizetype lineStart = probe == 0 ? 0 : qMax(model.lastIndexOf('\n', probe - 1), model.lastIndexOf('\r', probe - 1)) + 1;
@@ -515,6 +526,76 @@ private slots:
                 QCOMPARE(box->lineStart(box->lineAt(probe)), qint64(lineStart));
         }
         QCOMPARE(saved(*box), model);
+    }
+
+    // The copy of the characters that the search reads: the text of a load, slice by
+    // slice, then every change the editor makes, typed or by code, undone and redone.
+    void charactersFollowTheText()
+    {
+        setCodePage(QStringLiteral("UTF-8"));
+        // U+2029 becomes a break of the file's first kind.
+        const QString read = CodePage::forName(QStringLiteral("windows-1251"))->decode(lines(300000, {"\n", "\r\n", "\r"}, 9));
+        const QByteArray bytes = read.toUtf8() + "p\xe2\x80\xa9q\xf0\x9f\x98\x80";
+        TextBox box;
+        box.resize(400, 300);
+        box.show();
+        QString error;
+        QVERIFY(box.loadFile(write(QStringLiteral("big.txt"), bytes), &error));
+        QVERIFY(box.isLoading());
+        QSignalSpy loaded(&box, &TextBox::loaded);
+        QVERIFY(loaded.wait(20000));
+        const QString text = read + QStringLiteral("p\nq\U0001F600");
+        QCOMPARE(box.characters().size(), box.textLength());
+        QCOMPARE(box.characters().toString(), text);
+
+        box.setFocus();
+        box.setSelStart(box.lineStart(3) + 2);
+        QTest::keyClicks(&box, QStringLiteral("ok"));
+        QTest::keyClick(&box, Qt::Key_Return);
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QTest::keyClick(&box, Qt::Key_Delete);
+        box.setSelStart(box.lineStart(9));
+        QTest::keyClick(&box, Qt::Key_Backspace); // joins two lines
+        QCOMPARE(box.characters().toString(), wholeText(box));
+        box.setSelStart(100);
+        box.setSelLength(5000);
+        box.replaceSelection(QStringLiteral("x\ny\r\nz"));
+        QCOMPARE(box.characters().toString(), wholeText(box));
+        // A paste larger than the copy's pieces and the slices it is read in.
+        box.setSelStart(box.textLength() - 3);
+        box.replaceSelection(QString(3 << 20, QLatin1Char('w')) + QStringLiteral("\n\U0001F600"));
+        QCOMPARE(box.characters().toString(), wholeText(box));
+        for (int i = 0; i < 6; ++i)
+            box.undo();
+        QCOMPARE(box.characters().toString(), wholeText(box));
+        for (int i = 0; i < 6; ++i)
+            box.redo();
+        QCOMPARE(box.characters().toString(), wholeText(box));
+        box.selectAll();
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QCOMPARE(box.characters().size(), 0);
+        box.setPlainText(QStringLiteral("one\ntwo"));
+        QCOMPARE(box.characters().toString(), QStringLiteral("one\ntwo")); // the file's kind
+        QCOMPARE(box.characters().toString(), wholeText(box));
+    }
+
+    // No position that the box sets stands between the two halves of a character
+    // beyond U+FFFF: a start stands before it, an end after it.
+    void charactersBeyondFFFFStayWhole()
+    {
+        setCodePage(QStringLiteral("UTF-8"));
+        const auto box = open("x\xf0\x9f\x98\x80y");
+        QCOMPARE(box->textLength(), qint64(4));
+        box->setSelStart(2);
+        QCOMPARE(box->selStart(), qint64(1));
+        box->setSelLength(1);
+        QCOMPARE(box->selText(), QStringLiteral("\U0001F600"));
+        box->setSelStart(0);
+        box->setSelLength(2);
+        QCOMPARE(box->selLength(), qint64(3));
+        box->replaceSelection(QString());
+        QCOMPARE(saved(*box), QByteArray("y"));
     }
 
     // A change of formats over the text (a font, say) leaves every break as it was,
@@ -531,6 +612,7 @@ private slots:
         bold.setFontWeight(QFont::Bold);
         all.mergeCharFormat(bold);
         QCOMPARE(saved(*box), QByteArray("a\r\nbc\rd\n"));
+        QCOMPARE(box->characters().toString(), QStringLiteral("a\r\nbc\rd\n"));
     }
 
     void typing()

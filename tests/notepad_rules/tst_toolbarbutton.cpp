@@ -179,6 +179,28 @@ private slots:
         QCOMPARE(bench.clicks, 1);
     }
 
+    // A double-click comes as press, release, a second press with its double-click, and
+    // release: one click, the picture raised at the end.
+    void doubleClickIsOneClick()
+    {
+        Bench bench(QStringLiteral("imgCutButton"));
+        bench.press({12, 10});
+        bench.release({12, 10});
+        QCOMPARE(bench.clicks, 1);
+        bench.press({12, 10});
+        bench.send(QEvent::MouseButtonDblClick, {12, 10}, Qt::LeftButton, Qt::LeftButton);
+        bench.release({12, 10});
+        QCOMPARE(bench.clicks, 1);
+        QVERIFY(!bench.button->showsPressed());
+        // Without the second press, as some platforms deliver it.
+        bench.send(QEvent::MouseButtonDblClick, {12, 10}, Qt::LeftButton, Qt::LeftButton);
+        bench.release({12, 10});
+        QCOMPARE(bench.clicks, 1);
+        bench.press({12, 10});
+        bench.release({12, 10});
+        QCOMPARE(bench.clicks, 2);
+    }
+
     void otherButtonsAndHover()
     {
         Bench bench(QStringLiteral("imgPasteButton"));
