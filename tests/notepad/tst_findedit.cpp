@@ -72,6 +72,24 @@ void select(frmNotePad *doc, qint64 start, qint64 length)
     doc->Text1->setSelLength(length);
 }
 
+// Counts the changes of a window's place in the window order.
+class ZOrderSpy : public QObject
+{
+public:
+    ZOrderSpy(QWidget *window, int *count) : m_count(count) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ZOrderChange)
+            ++*m_count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int *m_count;
+};
+
 } // namespace
 
 class tst_FindEdit : public QObject
@@ -198,6 +216,130 @@ private slots:
         QCOMPARE(doc->Text1->selLength(), 3);
     }
 
+    // F3 searches with the stored text: what the find box holds since the last Find
+    // does not count, also while the dialog is open.
+    void f3SearchesTheStoredText()
+    {
+        frmNotePad *doc = documentWith(QStringLiteral("кот и пёс, кот и пёс"));
+        QVERIFY(doc);
+        select(doc, 0, 0);
+        doc->mnuSFind->trigger();
+        frmFind *find = findDialog();
+        typeInto(find->Text1, QStringLiteral("пёс"));
+        QTest::mouseClick(find->cmdFind, Qt::LeftButton);
+        QCOMPARE(doc->Text1->selStart(), 6);
+        find->Text1->clear();
+        typeInto(find->Text1, QStringLiteral("кот"));
+        doc->mnuSFindNext->trigger();
+        QCOMPARE(doc->Text1->selStart(), 17);
+        QCOMPARE(doc->Text1->selText(), QStringLiteral("пёс"));
+        QCOMPARE(MDINOTE1::findState().findText, QStringLiteral("пёс"));
+        QCOMPARE(find->Text1->text(), QStringLiteral("кот"));
+    }
+
+    // The search works on the frame's active document, whichever document opened the
+    // dialog and whichever document's F3 started it.
+    void searchTargetsTheActiveDocument()
+    {
+        const QString text = QStringLiteral("one two one two");
+        frmNotePad *first = documentWith(text);
+        QVERIFY(first);
+        first->mnuFNew->trigger();
+        document(2)->Text1->replaceSelection(text);
+        document(2)->mnuFNew->trigger();
+        document(3)->Text1->replaceSelection(text);
+        for (int slot = 1; slot <= 3; ++slot)
+            select(document(slot), 0, 0);
+        document(3)->mnuSFind->trigger();
+        frmFind *find = findDialog();
+        typeInto(find->Text1, QStringLiteral("TWO"));
+
+        frmMDI *frame = MDINOTE1::Frame();
+        frame->activateDocument(document(2));
+        QCOMPARE(frame->activeDocument(), document(2));
+        QTest::mouseClick(find->cmdFind, Qt::LeftButton);
+        QCOMPARE(document(2)->Text1->selStart(), 4);
+        QCOMPARE(document(2)->Text1->selLength(), 3);
+        document(1)->mnuSFindNext->trigger();
+        QCOMPARE(document(2)->Text1->selStart(), 12);
+        QCOMPARE(document(2)->Text1->selLength(), 3);
+        for (int slot : {1, 3}) {
+            QCOMPARE(document(slot)->Text1->selStart(), 0);
+            QCOMPARE(document(slot)->Text1->selLength(), 0);
+        }
+    }
+
+    // "&Искать" while the dialog is open brings it forward with the direction it had.
+    void findAgainKeepsTheDirection()
+    {
+        frmNotePad *doc = documentWith(QStringLiteral("ab ab ab"));
+        QVERIFY(doc);
+        doc->mnuSFind->trigger();
+        frmFind *find = findDialog();
+        QTest::mouseClick(find->optDirection[0], Qt::LeftButton);
+        QCOMPARE(MDINOTE1::findState().findDirection, 0);
+
+        select(doc, 6, 2);
+        doc->mnuSFind->trigger();
+        QCOMPARE(findDialog(), find);
+        QCOMPARE(find->Text1->text(), QStringLiteral("ab"));
+        QVERIFY(find->optDirection[0]->isChecked());
+        QVERIFY(!find->optDirection[1]->isChecked());
+        QCOMPARE(MDINOTE1::findState().findDirection, 0);
+        QTest::mouseClick(find->cmdFind, Qt::LeftButton);
+        QCOMPARE(doc->Text1->selStart(), 3); // upward from the selected one
+    }
+
+    // A search leaves the focus where it was: in the dialog when it came from there (Enter
+    // searches again), in the document for F3.
+    void searchNeverMovesTheFocus()
+    {
+        frmNotePad *doc = documentWith(QStringLiteral("ab ab ab"));
+        QVERIFY(doc);
+        select(doc, 0, 0);
+        doc->mnuSFind->trigger();
+        frmFind *find = findDialog();
+        find->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(find));
+        find->Text1->setFocus();
+        typeInto(find->Text1, QStringLiteral("ab"));
+        QCOMPARE(QApplication::focusWidget(), find->Text1);
+        for (qint64 expected : {0, 3, 6}) {
+            QTest::keyClick(find->Text1, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QCOMPARE(doc->Text1->selStart(), expected);
+            QCOMPARE(QApplication::activeWindow(), find);
+            QCOMPARE(QApplication::focusWidget(), find->Text1);
+        }
+
+        QVERIFY(focusText(doc));
+        select(doc, 1, 0);
+        doc->mnuSFindNext->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(doc->Text1->selStart(), 3);
+        QCOMPARE(QApplication::activeWindow(), MDINOTE1::Frame());
+        QCOMPARE(QApplication::focusWidget(), doc->Text1);
+    }
+
+    // When a document's text box gets the focus, the open dialog comes to the front of
+    // the window order without being activated: the keys stay in the document.
+    void documentFocusRaisesTheDialog()
+    {
+        frmNotePad *doc = documentWith(QStringLiteral("abc"));
+        QVERIFY(doc);
+        doc->mnuSFind->trigger();
+        frmFind *find = findDialog();
+        QVERIFY(find->isVisible());
+        int raised = 0;
+        ZOrderSpy spy(find, &raised);
+        QVERIFY(focusText(doc));
+        QCoreApplication::processEvents();
+        QVERIFY(raised > 0);
+        QVERIFY(find->isVisible());
+        QCOMPARE(QApplication::activeWindow(), MDINOTE1::Frame());
+        QCOMPARE(QApplication::focusWidget(), doc->Text1);
+    }
+
     // F3 before any search opens the dialog like "&Искать".
     void f3BeforeAnySearchOpensTheDialog()
     {
@@ -293,15 +435,65 @@ private slots:
         QCOMPARE(doc->Text1->textLength(), 4);
     }
 
+    // Select all from the menu leaves the focus where it was, here outside the box.
     void selectAllKeepsTheFocus()
     {
         frmNotePad *doc = documentWith(QStringLiteral("x\r\ny"));
         QVERIFY(doc);
-        QWidget *before = QApplication::focusWidget();
+        QVERIFY(focusText(doc));
+        QWidget *before = MDINOTE1::Frame()->mdiArea;
+        before->setFocus();
+        QCOMPARE(QApplication::focusWidget(), before);
+        QCOMPARE(MDINOTE1::ActiveDocument(), doc);
         doc->mnuESelectAll->trigger();
         QCOMPARE(doc->Text1->selStart(), 0);
         QCOMPARE(doc->Text1->selLength(), 4);
         QCOMPARE(QApplication::focusWidget(), before);
+    }
+
+    // Select all and a paste or a typed text over a file whose breaks are of two kinds:
+    // the new text's breaks all take the document's kind of new breaks (its first).
+    void wholeTextReplacedOverMixedBreaks_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("CR LF first, pasted") << QByteArray("a\r\nb\nc\rd") << true << QByteArray("x\r\ny\r\nz\r\nw");
+        QTest::newRow("CR LF first, typed") << QByteArray("a\r\nb\nc\rd") << false << QByteArray("x\r\ny\r\nz\r\nw");
+        QTest::newRow("LF first, pasted") << QByteArray("a\nb\r\nc\r\nd") << true << QByteArray("x\ny\nz\nw");
+    }
+    void wholeTextReplacedOverMixedBreaks()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, paste);
+        QFETCH(QByteArray, saved);
+        openNotepad();
+        const QString path = run.path(QStringLiteral("mixed.txt"));
+        QVERIFY(writeBytes(path, file));
+        answerFileDialog(path);
+        document(1)->mnuFOpen->trigger();
+        frmNotePad *doc = document(2);
+        QVERIFY(doc);
+        QCOMPARE(MDINOTE1::ActiveDocument(), doc);
+        doc->mnuESelectAll->trigger();
+        QCOMPARE(doc->Text1->selLength(), file.size());
+        if (paste) {
+            QApplication::clipboard()->setText(QStringLiteral("x\ny\r\nz\rw"));
+            doc->mnuEPaste->trigger();
+        } else {
+            QVERIFY(focusText(doc));
+            for (const char *piece : {"x", "\n", "y", "\n", "z", "\n", "w"}) {
+                if (*piece == '\n')
+                    QTest::keyClick(doc->Text1, Qt::Key_Return);
+                else
+                    QTest::keyClicks(doc->Text1, QString::fromLatin1(piece));
+            }
+        }
+        QCOMPARE(doc->Text1->textLength(), saved.size());
+        for (int line = 0; line < 3; ++line)
+            QCOMPARE(doc->Text1->lineBreak(line), QString::fromLatin1(saved.mid(1, saved.indexOf('y') - 1)));
+        doc->mnuFSave->trigger();
+        QCOMPARE(bytes(path), saved);
     }
 
     void dateAndTimeReplaceTheSelection()
