@@ -291,7 +291,7 @@ private slots:
     }
 
     // A search leaves the focus where it was: in the dialog when it came from there (Enter
-    // searches again), in the document for F3.
+    // searches again), and wherever it was in the notepad for F3.
     void searchNeverMovesTheFocus()
     {
         frmNotePad *doc = documentWith(QStringLiteral("ab ab ab"));
@@ -313,12 +313,15 @@ private slots:
         }
 
         QVERIFY(focusText(doc));
+        QWidget *elsewhere = MDINOTE1::Frame()->mdiArea;
+        elsewhere->setFocus();
+        QCOMPARE(MDINOTE1::ActiveDocument(), doc);
         select(doc, 1, 0);
         doc->mnuSFindNext->trigger();
         QCoreApplication::processEvents();
         QCOMPARE(doc->Text1->selStart(), 3);
         QCOMPARE(QApplication::activeWindow(), MDINOTE1::Frame());
-        QCOMPARE(QApplication::focusWidget(), doc->Text1);
+        QCOMPARE(QApplication::focusWidget(), elsewhere);
     }
 
     // When a document's text box gets the focus, the open dialog comes to the front of
@@ -452,20 +455,33 @@ private slots:
     }
 
     // Select all and a paste or a typed text over a file whose breaks are of two kinds:
-    // the new text's breaks all take the document's kind of new breaks (its first).
+    // the new text's breaks all take the document's kind of new breaks (its first), also
+    // over thousands of lines.
     void wholeTextReplacedOverMixedBreaks_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("pasted"); // empty: typed
         QTest::addColumn<QByteArray>("saved");
-        QTest::newRow("CR LF first, pasted") << QByteArray("a\r\nb\nc\rd") << true << QByteArray("x\r\ny\r\nz\r\nw");
-        QTest::newRow("CR LF first, typed") << QByteArray("a\r\nb\nc\rd") << false << QByteArray("x\r\ny\r\nz\r\nw");
-        QTest::newRow("LF first, pasted") << QByteArray("a\nb\r\nc\r\nd") << true << QByteArray("x\ny\nz\nw");
+        const QString fourLines = QStringLiteral("x\ny\r\nz\rw");
+        QTest::newRow("CR LF first, pasted") << QByteArray("a\r\nb\nc\rd") << fourLines << QByteArray("x\r\ny\r\nz\r\nw");
+        QTest::newRow("CR LF first, typed") << QByteArray("a\r\nb\nc\rd") << QString() << QByteArray("x\r\ny\r\nz\r\nw");
+        QTest::newRow("LF first, pasted") << QByteArray("a\nb\r\nc\r\nd") << fourLines << QByteArray("x\ny\nz\nw");
+        QByteArray many("first\r\n");
+        for (int i = 0; i < 3000; ++i)
+            many += i % 3 ? "line\r\n" : "line\n";
+        QString manyPasted;
+        QByteArray manySaved;
+        for (int i = 0; i < 2500; ++i) {
+            manyPasted += i % 2 ? QStringLiteral("new\n") : QStringLiteral("new\r");
+            manySaved += "new\r\n";
+        }
+        QTest::newRow("thousands of lines over thousands") << many + "last" << manyPasted + u'w' << manySaved + 'w';
+        QTest::newRow("four lines over thousands") << many + "last" << fourLines << QByteArray("x\r\ny\r\nz\r\nw");
     }
     void wholeTextReplacedOverMixedBreaks()
     {
         QFETCH(QByteArray, file);
-        QFETCH(bool, paste);
+        QFETCH(QString, pasted);
         QFETCH(QByteArray, saved);
         openNotepad();
         const QString path = run.path(QStringLiteral("mixed.txt"));
@@ -477,8 +493,8 @@ private slots:
         QCOMPARE(MDINOTE1::ActiveDocument(), doc);
         doc->mnuESelectAll->trigger();
         QCOMPARE(doc->Text1->selLength(), file.size());
-        if (paste) {
-            QApplication::clipboard()->setText(QStringLiteral("x\ny\r\nz\rw"));
+        if (!pasted.isEmpty()) {
+            QApplication::clipboard()->setText(pasted);
             doc->mnuEPaste->trigger();
         } else {
             QVERIFY(focusText(doc));
@@ -490,8 +506,11 @@ private slots:
             }
         }
         QCOMPARE(doc->Text1->textLength(), saved.size());
-        for (int line = 0; line < 3; ++line)
-            QCOMPARE(doc->Text1->lineBreak(line), QString::fromLatin1(saved.mid(1, saved.indexOf('y') - 1)));
+        const QString newBreak = saved.contains("\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\n");
+        const int lines = doc->Text1->lineCount();
+        for (int line : {0, 1, lines / 2, lines - 2})
+            QCOMPARE(doc->Text1->lineBreak(line), newBreak);
+        QCOMPARE(doc->Text1->lineStart(lines - 1), saved.size() - 1);
         doc->mnuFSave->trigger();
         QCOMPARE(bytes(path), saved);
     }
