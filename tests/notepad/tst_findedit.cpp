@@ -114,6 +114,24 @@ void chooseFromTextMenu(frmNotePad *doc, const QString &item)
     QApplication::sendEvent(view, &click);
 }
 
+// Counts the changes of a window's place in the window order.
+class ZOrderSpy : public QObject
+{
+public:
+    ZOrderSpy(QWidget *window, int *count) : m_count(count) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ZOrderChange)
+            ++*m_count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int *m_count;
+};
+
 } // namespace
 
 class tst_FindEdit : public QObject
@@ -238,6 +256,133 @@ private slots:
         QCOMPARE(box.icon, platform::MsgIcon::None);
         QCOMPARE(doc->Text1->selStart(), 12); // the selection stays
         QCOMPARE(doc->Text1->selLength(), 3);
+    }
+
+    // F3 searches with the stored text: what the find box holds since the last Find
+    // does not count, also while the dialog is open.
+    void f3SearchesTheStoredText()
+    {
+        frmNotePad *doc = documentWith(QStringLiteral("кот и пёс, кот и пёс"));
+        QVERIFY(doc);
+        select(doc, 0, 0);
+        doc->mnuSFind->trigger();
+        frmFind *find = findDialog();
+        typeInto(find->Text1, QStringLiteral("пёс"));
+        QTest::mouseClick(find->cmdFind, Qt::LeftButton);
+        QCOMPARE(doc->Text1->selStart(), 6);
+        find->Text1->clear();
+        typeInto(find->Text1, QStringLiteral("кот"));
+        doc->mnuSFindNext->trigger();
+        QCOMPARE(doc->Text1->selStart(), 17);
+        QCOMPARE(doc->Text1->selText(), QStringLiteral("пёс"));
+        QCOMPARE(MDINOTE1::findState().findText, QStringLiteral("пёс"));
+        QCOMPARE(find->Text1->text(), QStringLiteral("кот"));
+    }
+
+    // The search works on the frame's active document, whichever document opened the
+    // dialog and whichever document's F3 started it.
+    void searchTargetsTheActiveDocument()
+    {
+        const QString text = QStringLiteral("one two one two");
+        frmNotePad *first = documentWith(text);
+        QVERIFY(first);
+        first->mnuFNew->trigger();
+        document(2)->Text1->replaceSelection(text);
+        document(2)->mnuFNew->trigger();
+        document(3)->Text1->replaceSelection(text);
+        for (int slot = 1; slot <= 3; ++slot)
+            select(document(slot), 0, 0);
+        document(3)->mnuSFind->trigger();
+        frmFind *find = findDialog();
+        typeInto(find->Text1, QStringLiteral("TWO"));
+
+        frmMDI *frame = MDINOTE1::Frame();
+        frame->activateDocument(document(2));
+        QCOMPARE(frame->activeDocument(), document(2));
+        QTest::mouseClick(find->cmdFind, Qt::LeftButton);
+        QCOMPARE(document(2)->Text1->selStart(), 4);
+        QCOMPARE(document(2)->Text1->selLength(), 3);
+        document(1)->mnuSFindNext->trigger();
+        QCOMPARE(document(2)->Text1->selStart(), 12);
+        QCOMPARE(document(2)->Text1->selLength(), 3);
+        for (int slot : {1, 3}) {
+            QCOMPARE(document(slot)->Text1->selStart(), 0);
+            QCOMPARE(document(slot)->Text1->selLength(), 0);
+        }
+    }
+
+    // "&Искать" while the dialog is open brings it forward with the direction it had.
+    void findAgainKeepsTheDirection()
+    {
+        frmNotePad *doc = documentWith(QStringLiteral("ab ab ab"));
+        QVERIFY(doc);
+        doc->mnuSFind->trigger();
+        frmFind *find = findDialog();
+        QTest::mouseClick(find->optDirection[0], Qt::LeftButton);
+        QCOMPARE(MDINOTE1::findState().findDirection, 0);
+
+        select(doc, 6, 2);
+        doc->mnuSFind->trigger();
+        QCOMPARE(findDialog(), find);
+        QCOMPARE(find->Text1->text(), QStringLiteral("ab"));
+        QVERIFY(find->optDirection[0]->isChecked());
+        QVERIFY(!find->optDirection[1]->isChecked());
+        QCOMPARE(MDINOTE1::findState().findDirection, 0);
+        QTest::mouseClick(find->cmdFind, Qt::LeftButton);
+        QCOMPARE(doc->Text1->selStart(), 3); // upward from the selected one
+    }
+
+    // A search leaves the focus where it was: in the dialog when it came from there (Enter
+    // searches again), and wherever it was in the notepad for F3.
+    void searchNeverMovesTheFocus()
+    {
+        frmNotePad *doc = documentWith(QStringLiteral("ab ab ab"));
+        QVERIFY(doc);
+        select(doc, 0, 0);
+        doc->mnuSFind->trigger();
+        frmFind *find = findDialog();
+        find->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(find));
+        find->Text1->setFocus();
+        typeInto(find->Text1, QStringLiteral("ab"));
+        QCOMPARE(QApplication::focusWidget(), find->Text1);
+        for (qint64 expected : {0, 3, 6}) {
+            QTest::keyClick(find->Text1, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QCOMPARE(doc->Text1->selStart(), expected);
+            QCOMPARE(QApplication::activeWindow(), find);
+            QCOMPARE(QApplication::focusWidget(), find->Text1);
+        }
+
+        QVERIFY(focusText(doc));
+        QWidget *elsewhere = MDINOTE1::Frame()->mdiArea;
+        elsewhere->setFocus();
+        QCOMPARE(MDINOTE1::ActiveDocument(), doc);
+        select(doc, 1, 0);
+        doc->mnuSFindNext->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(doc->Text1->selStart(), 3);
+        QCOMPARE(QApplication::activeWindow(), MDINOTE1::Frame());
+        QCOMPARE(QApplication::focusWidget(), elsewhere);
+    }
+
+    // When a document's text box gets the focus, the open dialog comes to the front of
+    // the window order without being activated: the keys stay in the document.
+    void documentFocusRaisesTheDialog()
+    {
+        frmNotePad *doc = documentWith(QStringLiteral("abc"));
+        QVERIFY(doc);
+        doc->mnuSFind->trigger();
+        frmFind *find = findDialog();
+        QVERIFY(find->isVisible());
+        int raised = 0;
+        ZOrderSpy spy(find, &raised);
+        QVERIFY(focusText(doc));
+        QCoreApplication::processEvents();
+        QVERIFY(raised > 0);
+        QVERIFY(find->isVisible());
+        QCOMPARE(QApplication::activeWindow(), MDINOTE1::Frame());
+        QCOMPARE(QApplication::focusWidget(), doc->Text1);
     }
 
     // F3 before any search opens the dialog like "&Искать".
@@ -508,15 +653,81 @@ private slots:
         QCOMPARE(doc->Text1->textLength(), 4);
     }
 
+    // Select all from the menu leaves the focus where it was, here outside the box.
     void selectAllKeepsTheFocus()
     {
         frmNotePad *doc = documentWith(QStringLiteral("x\r\ny"));
         QVERIFY(doc);
-        QWidget *before = QApplication::focusWidget();
+        QVERIFY(focusText(doc));
+        QWidget *before = MDINOTE1::Frame()->mdiArea;
+        before->setFocus();
+        QCOMPARE(QApplication::focusWidget(), before);
+        QCOMPARE(MDINOTE1::ActiveDocument(), doc);
         doc->mnuESelectAll->trigger();
         QCOMPARE(doc->Text1->selStart(), 0);
         QCOMPARE(doc->Text1->selLength(), 4);
         QCOMPARE(QApplication::focusWidget(), before);
+    }
+
+    // Select all and a paste or a typed text over a file whose breaks are of two kinds:
+    // the new text's breaks all take the document's kind of new breaks (its first), also
+    // over thousands of lines.
+    void wholeTextReplacedOverMixedBreaks_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("pasted"); // empty: typed
+        QTest::addColumn<QByteArray>("saved");
+        const QString fourLines = QStringLiteral("x\ny\r\nz\rw");
+        QTest::newRow("CR LF first, pasted") << QByteArray("a\r\nb\nc\rd") << fourLines << QByteArray("x\r\ny\r\nz\r\nw");
+        QTest::newRow("CR LF first, typed") << QByteArray("a\r\nb\nc\rd") << QString() << QByteArray("x\r\ny\r\nz\r\nw");
+        QTest::newRow("LF first, pasted") << QByteArray("a\nb\r\nc\r\nd") << fourLines << QByteArray("x\ny\nz\nw");
+        QByteArray many("first\r\n");
+        for (int i = 0; i < 3000; ++i)
+            many += i % 3 ? "line\r\n" : "line\n";
+        QString manyPasted;
+        QByteArray manySaved;
+        for (int i = 0; i < 2500; ++i) {
+            manyPasted += i % 2 ? QStringLiteral("new\n") : QStringLiteral("new\r");
+            manySaved += "new\r\n";
+        }
+        QTest::newRow("thousands of lines over thousands") << many + "last" << manyPasted + u'w' << manySaved + 'w';
+        QTest::newRow("four lines over thousands") << many + "last" << fourLines << QByteArray("x\r\ny\r\nz\r\nw");
+    }
+    void wholeTextReplacedOverMixedBreaks()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, pasted);
+        QFETCH(QByteArray, saved);
+        openNotepad();
+        const QString path = run.path(QStringLiteral("mixed.txt"));
+        QVERIFY(writeBytes(path, file));
+        answerFileDialog(path);
+        document(1)->mnuFOpen->trigger();
+        frmNotePad *doc = document(2);
+        QVERIFY(doc);
+        QCOMPARE(MDINOTE1::ActiveDocument(), doc);
+        doc->mnuESelectAll->trigger();
+        QCOMPARE(doc->Text1->selLength(), file.size());
+        if (!pasted.isEmpty()) {
+            QApplication::clipboard()->setText(pasted);
+            doc->mnuEPaste->trigger();
+        } else {
+            QVERIFY(focusText(doc));
+            for (const char *piece : {"x", "\n", "y", "\n", "z", "\n", "w"}) {
+                if (*piece == '\n')
+                    QTest::keyClick(doc->Text1, Qt::Key_Return);
+                else
+                    QTest::keyClicks(doc->Text1, QString::fromLatin1(piece));
+            }
+        }
+        QCOMPARE(doc->Text1->textLength(), saved.size());
+        const QString newBreak = saved.contains("\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\n");
+        const int lines = doc->Text1->lineCount();
+        for (int line : {0, 1, lines / 2, lines - 2})
+            QCOMPARE(doc->Text1->lineBreak(line), newBreak);
+        QCOMPARE(doc->Text1->lineStart(lines - 1), saved.size() - 1);
+        doc->mnuFSave->trigger();
+        QCOMPARE(bytes(path), saved);
     }
 
     void dateAndTimeReplaceTheSelection()

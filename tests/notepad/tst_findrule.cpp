@@ -56,6 +56,12 @@ private slots:
         QTest::newRow("crlf: caret inside a break") << lines << QStringLiteral("two") << 4LL << 0LL << true << Down << 5LL << 5LL;
         QTest::newRow("lf and lone cr count one") << QStringLiteral("a\nb\rc") << QStringLiteral("c") << 0LL << 0LL << true << Down << 4LL << 4LL;
         QTest::newRow("search text across a break") << lines << QStringLiteral("E\r\nt") << 0LL << 0LL << true << Down << 2LL << 2LL;
+        QTest::newRow("search text across a break, up") << lines << QStringLiteral("o\r\nO") << 13LL << 0LL << true << Up << 7LL << 7LL;
+        QTest::newRow("search text across a break, repeated up") << QStringLiteral("ab\r\nab\r\nab") << QStringLiteral("B\r\nA")
+                                                                 << 5LL << 5LL << false << Up << 1LL << 1LL;
+        QTest::newRow("search text across a break, up to the start") << lines << QStringLiteral("ONE\r\n") << 5LL << 0LL << true << Up << 0LL << 0LL;
+        QTest::newRow("search text across a break, up passes the one just before")
+            << lines << QStringLiteral("e\r\nT") << 3LL << 0LL << true << Up << NotFound << 3LL;
         // Repeated at the end: p is one past the end, p - 2 leaves too few characters, p - 3 fits.
         QTest::newRow("up candidate too close to the end") << QStringLiteral("xab") << QStringLiteral("ab") << 3LL << 3LL << false << Up << 1LL << 1LL;
         QTest::newRow("down from the end") << QStringLiteral("abc") << QStringLiteral("c") << 3LL << 0LL << true << Down << NotFound << 3LL;

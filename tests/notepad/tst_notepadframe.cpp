@@ -3,6 +3,7 @@
 // "Выход", the close of a document and of the frame with its questions, the menu
 // bar that follows the active document, the window list and the arrangements.
 #include "NotepadFixture.h"
+#include "platform/Units.h"
 
 #include <QStyle>
 
@@ -26,6 +27,17 @@ class TestNotepadFrame : public QObject
         return list;
     }
     static void closeDocument(int slot) { document(slot)->mnuFClose->trigger(); }
+    // A menu's items as captions, each followed by a tab and its shortcut key when it has
+    // one; "" for a separator line.
+    static QStringList menuItems(const QMenu *menu)
+    {
+        QStringList seen;
+        for (QAction *a : menu->actions()) {
+            const QString keys = a->shortcut().toString(QKeySequence::PortableText);
+            seen << (keys.isEmpty() ? a->text() : a->text() + QLatin1Char('\t') + keys);
+        }
+        return seen;
+    }
 
 private slots:
     void initTestCase() { registerWindows(); }
@@ -192,16 +204,95 @@ private slots:
             {doc->mnuWindow, {"&Меньше", "&Больше"}},
             {doc->mnuHelp, {"О программе"}},
         };
-        for (const auto &[menu, items] : expected) {
-            QStringList seen;
-            for (QAction *a : menu->actions()) {
-                const QString keys = a->shortcut().toString(QKeySequence::PortableText);
-                seen << (keys.isEmpty() ? a->text() : a->text() + QLatin1Char('\t') + keys);
-            }
-            QCOMPARE(seen, items);
-        }
+        for (const auto &[menu, items] : expected)
+            QCOMPARE(menuItems(menu), items);
         for (int i = 0; i <= 4; ++i)
             QVERIFY(!doc->mnuRecentFile.value(i)->isVisible());
+    }
+
+    // The frame at its designed place, with its own menus as designed (no shortcut keys,
+    // the recent items hidden until a refresh shows one).
+    void frameAsDesigned()
+    {
+        frmMDI *frame = openNotepad();
+        QCOMPARE(frame->pos(), QPoint(platform::twips(2355), platform::twips(1875)));
+        const QList<QPair<QMenu *, QStringList>> expected{
+            {frame->mnuFile, {"Новый", "Открыть", "Выход", "", "RecentFile1", "RecentFile2", "RecentFile3", "RecentFile4"}},
+            {frame->mnuOptions, {"Покозать кнопки"}},
+            {frame->mnuHelp, {"О пограмме"}},
+        };
+        for (const auto &[menu, items] : expected)
+            QCOMPARE(menuItems(menu), items);
+        for (int i = 0; i <= 4; ++i)
+            QVERIFY(!frame->mnuRecentFile.value(i)->isVisible());
+    }
+
+    // Every document's text box in light grey, in "MS Sans Serif" 9.75 bold, as it shows.
+    void documentTextAsDesigned()
+    {
+        openNotepad();
+        document(1)->mnuFNew->trigger();
+        for (int slot = 1; slot <= 2; ++slot) {
+            notepad::TextBox *box = document(slot)->Text1;
+            QCOMPARE(box->font().family(), QStringLiteral("MS Sans Serif"));
+            QCOMPARE(box->font().pointSizeF(), 9.75);
+            QVERIFY(box->font().bold());
+            const QColor grey(224, 224, 224);
+            QCOMPARE(box->palette().color(QPalette::Active, QPalette::Base), grey);
+            QCOMPARE(box->palette().color(QPalette::Inactive, QPalette::Base), grey);
+            // What the empty box paints, away from its caret.
+            const QImage painted = box->viewport()->grab().toImage();
+            QVERIFY(!painted.isNull());
+            QCOMPARE(painted.pixelColor(painted.width() - 3, painted.height() - 3), grey);
+        }
+    }
+
+    // Shown again from the main menu, the frame leaves a document hidden by its own
+    // "Выход" hidden, also when no other document is on screen.
+    void frameShownAgainKeepsHiddenDocumentsHidden_data()
+    {
+        QTest::addColumn<bool>("hideBoth");
+        QTest::newRow("one of two hidden") << false;
+        QTest::newRow("both hidden") << true;
+    }
+    void frameShownAgainKeepsHiddenDocumentsHidden()
+    {
+        QFETCH(bool, hideBoth);
+        frmMDI *frame = openNotepad();
+        frame->activeDocument()->mnuFNew->trigger();
+        type(document(2), QStringLiteral("kept"));
+        document(2)->mnuFExit->trigger();
+        if (hideBoth)
+            document(1)->mnuFExit->trigger();
+        frame->Exit->trigger();
+        QVERIFY(!frame->isVisible());
+        QTest::mouseClick(mainMenu()->Command5, Qt::LeftButton);
+        QVERIFY(frame->isVisible());
+        QCoreApplication::processEvents();
+
+        QVERIFY(!shown(document(2)));
+        QCOMPARE(shown(document(1)), !hideBoth);
+        QCOMPARE(frame->activeDocument(), hideBoth ? nullptr : document(1));
+        QCOMPARE(frame->shownDocuments().size(), hideBoth ? 0 : 1);
+        // Still loaded with its text and its slot.
+        QCOMPARE(document(2)->Text1->toPlainText(), QStringLiteral("kept"));
+        QCOMPARE(MDINOTE1::DocumentStates()[2].Closed, kFalse);
+    }
+
+    // A document hidden by its "Выход" still counts as open: closing the last one on
+    // screen leaves the cut, copy and paste images.
+    void clipboardImagesStayWhileAHiddenDocumentIsLoaded()
+    {
+        frmMDI *frame = openNotepad();
+        frame->activeDocument()->mnuFNew->trigger();
+        document(1)->mnuFExit->trigger();
+        closeDocument(2);
+        QCoreApplication::processEvents();
+        QVERIFY(!document(2));
+        QVERIFY(frame->shownDocuments().isEmpty());
+        QVERIFY(frame->imgCutButton->isVisible());
+        QVERIFY(frame->imgCopyButton->isVisible());
+        QVERIFY(frame->imgPasteButton->isVisible());
     }
 
     void windowListActivatesTheChosenDocument()

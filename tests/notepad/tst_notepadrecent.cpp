@@ -136,6 +136,60 @@ private slots:
             QCOMPARE(offered(doc->mnuRecentFile), expected);
     }
 
+    // Only Save As records its name, also when the write fails; Save, the close
+    // question's Yes and a cancelled Save As leave the list as it was.
+    void whatTheSavesRecord_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("target"); // "" for a cancelled dialog
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<bool>("recorded");
+        QTest::newRow("Save As") << "save as" << "a.txt" << true << true;
+        QTest::newRow("Save As, the write fails") << "save as" << "no/such/folder/a.txt" << false << true;
+        QTest::newRow("Save As cancelled") << "save as" << "" << false << false;
+        QTest::newRow("Save of a new document") << "save" << "a.txt" << true << false;
+        QTest::newRow("Yes at the close question") << "close" << "a.txt" << true << false;
+    }
+    void whatTheSavesRecord()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, target);
+        QFETCH(bool, written);
+        QFETCH(bool, recorded);
+        prepareList({QStringLiteral("/old/one.txt")});
+        const QString ini = platform::profilePath(recent::kIniFile);
+        const QByteArray before = bytes(ini);
+        frmMDI *frame = openNotepad();
+        frmNotePad *doc = document(1);
+        type(doc, QStringLiteral("text"));
+
+        const QString name = target.isEmpty() ? QString() : run.path(target);
+        answerFileDialog(target.isEmpty() ? std::nullopt : std::optional<QString>(name));
+        if (how == QLatin1String("save as")) {
+            doc->mnuFSaveAs->trigger();
+        } else if (how == QLatin1String("save")) {
+            doc->mnuFSave->trigger();
+        } else {
+            platform::dialogs_test::queueMsgBox(platform::MsgResult::Yes);
+            doc->mnuFClose->trigger();
+            QVERIFY(!document(1));
+        }
+
+        QCOMPARE(fileDialogs().size(), 1);
+        QCOMPARE(boxes().size(), (how == QLatin1String("close") ? 1 : 0) + (written || target.isEmpty() ? 0 : 1));
+        if (written)
+            QCOMPARE(bytes(name), QByteArray("text"));
+        else
+            QCOMPARE(QDir(run.dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        if (recorded) {
+            QCOMPARE(listed(), (QStringList{name, QStringLiteral("/old/one.txt"), QString(), QString()}));
+            QCOMPARE(offered(frame->mnuRecentFile), (QStringList{name, QStringLiteral("/old/one.txt"), kHidden, kHidden}));
+        } else {
+            QCOMPARE(bytes(ini), before);
+            QCOMPARE(offered(frame->mnuRecentFile), (QStringList{QStringLiteral("/old/one.txt"), kHidden, kHidden, kHidden}));
+        }
+    }
+
     void listedNameStaysWhereItIs()
     {
         frmMDI *frame = openNotepad();

@@ -222,6 +222,8 @@ private slots:
             menus.remember(name);
 
         QCOMPARE(iniEntries(), after);
+        // The list has four keys: nothing moves on beyond entry 4.
+        QVERIFY(!iniBytes().toLower().contains("recentfile5"));
         QCOMPARE(shown(menus.frame), items);
         QVERIFY(separatorShownWithEntries(menus.frame));
         for (const auto &document : menus.documents) {

@@ -113,6 +113,8 @@ private slots:
             << QByteArray("[Recent Files]\nRecentFile1=\"x'\n") << kSection << one << 255 << QStringLiteral("\"x'");
         QTest::newRow("key of another section")
             << QByteArray("[Other]\nRecentFile1=no\n[Recent Files]\nRecentFile2=yes\n") << kSection << one << 255 << QStringLiteral("Not Used");
+        QTest::newRow("key of a later section")
+            << QByteArray("[Recent Files]\nRecentFile2=yes\n[Other]\nRecentFile1=no\n") << kSection << one << 255 << QStringLiteral("Not Used");
         QTest::newRow("commented key")
             << QByteArray("[Recent Files]\n;RecentFile1=old\nRecentFile1=new\n") << kSection << one << 255 << QStringLiteral("new");
         QTest::newRow("first of two keys") << QByteArray("[Recent Files]\nRecentFile1=a\nRecentFile1=b\n") << kSection << one << 255 << QStringLiteral("a");
