@@ -2,16 +2,71 @@
 
 #include "platform/Settings.h"
 
+#include <QClipboard>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMimeData>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTextBlock>
 
+#include <optional>
+
 namespace notepad {
+
+// The text of a selection of a box, read from the box only when something asks for
+// it. The offer holds while the box's text stays as it was; after a change it offers
+// nothing, unless its text was kept before (a copy to the clipboard, a drop).
+class SelectionOffer : public QMimeData
+{
+public:
+    SelectionOffer(const TextBox *box, int start, int end)
+        : m_box(box), m_start(start), m_end(end), m_revision(box->m_revision)
+    {
+    }
+    // Takes the text now, while it is still the selection's.
+    void keep() const
+    {
+        if (!m_kept && current())
+            m_kept = m_box->textBetween(m_start, m_end);
+    }
+    QStringList formats() const override
+    {
+        return m_kept || current() ? QStringList {plain()} : QStringList();
+    }
+    bool hasFormat(const QString &mimeType) const override
+    {
+        return mimeType == plain() && (m_kept || current());
+    }
+
+protected:
+    QVariant retrieveData(const QString &mimeType, QMetaType type) const override
+    {
+        Q_UNUSED(type);
+        if (mimeType != plain())
+            return {};
+        if (m_kept)
+            return *m_kept;
+        if (current())
+            return m_box->textBetween(m_start, m_end);
+        return {};
+    }
+
+private:
+    static QString plain() { return QStringLiteral("text/plain"); }
+    bool current() const { return m_box && !m_box->isLoading() && m_box->m_revision == m_revision; }
+
+    QPointer<const TextBox> m_box;
+    int m_start;
+    int m_end;
+    quint64 m_revision;
+    mutable std::optional<QString> m_kept;
+};
 
 namespace {
 
@@ -121,6 +176,37 @@ TextBox::TextBox(QWidget *parent)
     });
 }
 
+namespace {
+
+// A copy to the clipboard (the editor's own copy and cut) must outlive the text it was
+// taken from; the primary selection and a drag read the box when asked.
+void keepClipboardOffer()
+{
+    if (const auto *offer = dynamic_cast<const SelectionOffer *>(QGuiApplication::clipboard()->mimeData()))
+        offer->keep();
+}
+
+} // namespace
+
+QMimeData *TextBox::createMimeDataFromSelection() const
+{
+    // The clipboard is reached at the first offer, not when a box is made: a new
+    // window spares its making.
+    static const bool watching = QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, qApp,
+                                                  &keepClipboardOffer);
+    Q_UNUSED(watching);
+    const QTextCursor c = textCursor();
+    return new SelectionOffer(this, c.selectionStart(), c.selectionEnd());
+}
+
+void TextBox::dropEvent(QDropEvent *event)
+{
+    // A move within the box removes the dragged text before it inserts it.
+    if (const auto *offer = dynamic_cast<const SelectionOffer *>(event->mimeData()))
+        offer->keep();
+    QPlainTextEdit::dropEvent(event);
+}
+
 TextBox::~TextBox()
 {
     abandonLoad();
@@ -188,12 +274,18 @@ bool TextBox::loadFile(const QString &path, QString *error)
     // stays read-only and the hourglass shows (finishLoading() completes it at once).
     abandonLoad();
     m_load = std::move(load);
-    m_load->wasReadOnly = isReadOnly();
     m_loading = true;
     m_loadWarning.clear();
     document()->setUndoRedoEnabled(false);
-    appendSlice(kFirstSlice);
-    if (m_load->next < m_load->bytes.size()) {
+    startSlices();
+    return true;
+}
+
+void TextBox::startSlices()
+{
+    m_load->wasReadOnly = isReadOnly();
+    nextSlice(kFirstSlice);
+    if (m_load->next < loadSize()) {
         setReadOnly(true);
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         m_load->hourglass = true;
@@ -202,7 +294,49 @@ bool TextBox::loadFile(const QString &path, QString *error)
     } else {
         endLoad();
     }
-    return true;
+}
+
+void TextBox::nextSlice(qsizetype size)
+{
+    if (m_load->paste)
+        pasteSlice(size);
+    else
+        appendSlice(size);
+}
+
+void TextBox::pasteSlice(qsizetype size)
+{
+    Load &paste = *m_load;
+    const QString &text = paste.text;
+    // A slice ends after a line break (never between the CR and the LF of one) or at
+    // the end of the text.
+    qsizetype end = text.size();
+    if (paste.next + size < text.size()) {
+        const char16_t *data = reinterpret_cast<const char16_t *>(text.constData());
+        end = paste.next + size;
+        while (end > paste.next && data[end - 1] != u'\n' && data[end - 1] != u'\r')
+            --end;
+        while (end == paste.next && end < text.size()) { // a line longer than the slice
+            const char16_t c = data[end++];
+            if (c == u'\n' || c == u'\r')
+                break;
+        }
+        if (end < text.size() && data[end - 1] == u'\r' && data[end] == u'\n')
+            ++end;
+    }
+    const bool first = paste.next == 0;
+    // Every slice joins the first one's edit: the whole paste is one undo step.
+    if (first) {
+        paste.cursor.beginEditBlock();
+    } else {
+        paste.cursor.joinPreviousEditBlock();
+    }
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    const bool blocked = layout->blockSignals(!first);
+    paste.cursor.insertText(text.mid(paste.next, end - paste.next));
+    paste.cursor.endEditBlock();
+    layout->blockSignals(blocked);
+    paste.next = end;
 }
 
 void TextBox::appendSlice(qsizetype size)
@@ -292,12 +426,12 @@ void TextBox::appendNextSlice()
     QElapsedTimer timer;
     timer.start();
     m_quiet = true;
-    appendSlice(m_load->sliceBytes);
+    nextSlice(m_load->sliceBytes);
     m_quiet = false;
     // Aim each slice at a steady share of time, so the window stays responsive.
     const qint64 spent = qMax(qint64(1), timer.elapsed());
     m_load->sliceBytes = qBound(kFirstSlice, m_load->sliceBytes * kSliceMs / spent, qsizetype(8) << 20);
-    if (m_load->next < m_load->bytes.size()) {
+    if (m_load->next < loadSize()) {
         if (!m_load->shown.isValid() || m_load->shown.elapsed() >= kShowEveryMs) {
             showLoadedLines();
             m_load->shown.start();
@@ -321,8 +455,8 @@ void TextBox::finishLoading()
         return;
     m_sliceTimer.stop();
     m_quiet = true;
-    while (m_load->next < m_load->bytes.size())
-        appendSlice(m_load->bytes.size());
+    while (m_load->next < loadSize())
+        nextSlice(loadSize());
     m_quiet = false;
     endLoad();
 }
@@ -341,10 +475,14 @@ void TextBox::abandonLoad()
 
 void TextBox::endLoad()
 {
-    m_breaks.reset(m_load->kinds);
-    m_blockCount = document()->blockCount();
-    Q_ASSERT(std::size_t(m_blockCount) == m_load->kinds.size());
-    document()->setUndoRedoEnabled(true);
+    if (m_load->paste) {
+        setTextCursor(m_load->cursor); // the caret after the text
+    } else {
+        m_breaks.reset(m_load->kinds);
+        m_blockCount = document()->blockCount();
+        Q_ASSERT(std::size_t(m_blockCount) == m_load->kinds.size());
+        document()->setUndoRedoEnabled(true);
+    }
     setReadOnly(m_load->wasReadOnly);
     const bool background = m_load->hourglass;
     if (background) {
@@ -458,6 +596,7 @@ Break TextBox::kindOf(const QTextBlock &block) const
 void TextBox::onContentsChange(int position, int charsRemoved, int charsAdded)
 {
     Q_UNUSED(charsRemoved);
+    ++m_revision;
     if (m_loading)
         return;
     const QTextDocument *doc = document();
@@ -540,9 +679,13 @@ QString TextBox::selText() const
 {
     settle();
     const QTextCursor c = textCursor();
-    const int start = c.selectionStart();
-    const int end = c.selectionEnd();
+    return textBetween(c.selectionStart(), c.selectionEnd());
+}
+
+QString TextBox::textBetween(int start, int end) const
+{
     QString out;
+    out.reserve(qsizetype(toProgram(end) - toProgram(start)));
     QTextBlock b = document()->findBlock(start);
     int line = b.blockNumber();
     for (; b.isValid() && b.position() <= end; b = b.next(), ++line) {
@@ -561,12 +704,20 @@ QString TextBox::selText() const
 void TextBox::replaceSelection(const QString &text)
 {
     settle();
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QTextCursor c = textCursor();
-    c.insertText(plain);
-    setTextCursor(c);
+    // The editor takes CR LF, LF and a lone CR alike as one line break.
+    if (text.size() <= kFirstSlice) {
+        QTextCursor c = textCursor();
+        c.insertText(text);
+        setTextCursor(c);
+        return;
+    }
+    // A big text goes in as a file comes in: the first screen at once, the rest in
+    // slices while the box is read-only.
+    m_load = std::make_unique<Load>();
+    m_load->paste = true;
+    m_load->text = text;
+    m_load->cursor = textCursor();
+    startSlices();
 }
 
 int TextBox::lineCount() const
