@@ -83,6 +83,26 @@ constexpr qint64 kSliceMs = 30;
 constexpr qint64 kShowEveryMs = 250; // how often the view learns of the lines loaded
 constexpr int kSliceStartDelay = 100;
 
+// Where a slice of `size` from `next` ends: after a line break (never between the CR
+// and the LF of one), past the size for a line longer than it, or at the end.
+template <typename Char>
+qsizetype sliceEnd(const Char *data, qsizetype total, qsizetype next, qsizetype size)
+{
+    if (size >= total - next)
+        return total;
+    qsizetype end = next + size;
+    while (end > next && data[end - 1] != Char('\n') && data[end - 1] != Char('\r'))
+        --end;
+    while (end == next && end < total) { // a line longer than the slice
+        const Char c = data[end++];
+        if (c == Char('\n') || c == Char('\r'))
+            break;
+    }
+    if (end < total && data[end - 1] == Char('\r') && data[end] == Char('\n'))
+        ++end;
+    return end;
+}
+
 // Shows the hourglass for the life of the object.
 class Hourglass
 {
@@ -285,7 +305,7 @@ void TextBox::startSlices()
 {
     m_load->wasReadOnly = isReadOnly();
     nextSlice(kFirstSlice);
-    if (m_load->next < loadSize()) {
+    if (moreToCome()) {
         setReadOnly(true);
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         m_load->hourglass = true;
@@ -294,6 +314,13 @@ void TextBox::startSlices()
     } else {
         endLoad();
     }
+}
+
+bool TextBox::moreToCome() const
+{
+    if (m_load->paste)
+        return m_load->next < m_load->text.size() || m_load->toRemove > 0;
+    return m_load->next < m_load->bytes.size();
 }
 
 void TextBox::nextSlice(qsizetype size)
@@ -308,35 +335,36 @@ void TextBox::pasteSlice(qsizetype size)
 {
     Load &paste = *m_load;
     const QString &text = paste.text;
-    // A slice ends after a line break (never between the CR and the LF of one) or at
-    // the end of the text.
-    qsizetype end = text.size();
-    if (paste.next + size < text.size()) {
-        const char16_t *data = reinterpret_cast<const char16_t *>(text.constData());
-        end = paste.next + size;
-        while (end > paste.next && data[end - 1] != u'\n' && data[end - 1] != u'\r')
-            --end;
-        while (end == paste.next && end < text.size()) { // a line longer than the slice
-            const char16_t c = data[end++];
-            if (c == u'\n' || c == u'\r')
-                break;
-        }
-        if (end < text.size() && data[end - 1] == u'\r' && data[end] == u'\n')
-            ++end;
-    }
     const bool first = paste.next == 0;
     // Every slice joins the first one's edit: the whole paste is one undo step.
-    if (first) {
+    if (first)
         paste.cursor.beginEditBlock();
-    } else {
+    else
         paste.cursor.joinPreviousEditBlock();
-    }
     QAbstractTextDocumentLayout *layout = document()->documentLayout();
     const bool blocked = layout->blockSignals(!first);
-    paste.cursor.insertText(text.mid(paste.next, end - paste.next));
+    // The first slice goes in before the selection it replaces, so the first screen
+    // shows the new text at once; the selection then goes, a slice at a time, before
+    // the rest of the text follows.
+    if (!first && paste.toRemove > 0) {
+        const qsizetype n = qMin(paste.toRemove, size);
+        QTextCursor removal = paste.cursor;
+        removal.setPosition(removal.position() + int(n), QTextCursor::KeepAnchor);
+        removal.removeSelectedText();
+        paste.toRemove -= n;
+    } else {
+        const qsizetype end = pasteSliceEnd(size);
+        paste.cursor.insertText(text.mid(paste.next, end - paste.next));
+        paste.next = end;
+    }
     paste.cursor.endEditBlock();
     layout->blockSignals(blocked);
-    paste.next = end;
+}
+
+qsizetype TextBox::pasteSliceEnd(qsizetype size) const
+{
+    const QString &text = m_load->text;
+    return sliceEnd(reinterpret_cast<const char16_t *>(text.constData()), text.size(), m_load->next, size);
 }
 
 void TextBox::appendSlice(qsizetype size)
@@ -345,20 +373,8 @@ void TextBox::appendSlice(qsizetype size)
     const QByteArray &bytes = load.bytes;
     // A slice ends after a line break (never between the CR and the LF of one) or at
     // the end of the file.
-    qsizetype end = bytes.size();
-    if (load.codePage->hasAsciiBreaks() && load.next + size < bytes.size()) {
-        const char *data = bytes.constData();
-        end = load.next + size;
-        while (end > load.next && data[end - 1] != '\n' && data[end - 1] != '\r')
-            --end;
-        while (end == load.next && end < bytes.size()) { // a line longer than the slice
-            const char c = data[end++];
-            if (c == '\n' || c == '\r')
-                break;
-        }
-        if (end < bytes.size() && data[end - 1] == '\r' && data[end] == '\n')
-            ++end;
-    }
+    const qsizetype end = load.codePage->hasAsciiBreaks() ? sliceEnd(bytes.constData(), bytes.size(), load.next, size)
+                                                           : bytes.size();
     bool exact = true;
     const QString text = load.codePage->decode(QByteArrayView(bytes).sliced(load.next, end - load.next), &exact);
     if (!exact && m_loadWarning.isEmpty()) {
@@ -431,7 +447,7 @@ void TextBox::appendNextSlice()
     // Aim each slice at a steady share of time, so the window stays responsive.
     const qint64 spent = qMax(qint64(1), timer.elapsed());
     m_load->sliceBytes = qBound(kFirstSlice, m_load->sliceBytes * kSliceMs / spent, qsizetype(8) << 20);
-    if (m_load->next < loadSize()) {
+    if (moreToCome()) {
         if (!m_load->shown.isValid() || m_load->shown.elapsed() >= kShowEveryMs) {
             showLoadedLines();
             m_load->shown.start();
@@ -455,8 +471,8 @@ void TextBox::finishLoading()
         return;
     m_sliceTimer.stop();
     m_quiet = true;
-    while (m_load->next < loadSize())
-        nextSlice(loadSize());
+    while (moreToCome())
+        nextSlice(qsizetype(1) << 40);
     m_quiet = false;
     endLoad();
 }
@@ -684,20 +700,23 @@ QString TextBox::selText() const
 
 QString TextBox::textBetween(int start, int end) const
 {
+    // The editor's own copy of the range, with U+2029 where a line ends; each of those
+    // becomes the break stored for its line.
+    QTextCursor range(document());
+    range.setPosition(start);
+    range.setPosition(end, QTextCursor::KeepAnchor);
+    const QString plain = range.selectedText();
     QString out;
     out.reserve(qsizetype(toProgram(end) - toProgram(start)));
-    QTextBlock b = document()->findBlock(start);
-    int line = b.blockNumber();
-    for (; b.isValid() && b.position() <= end; b = b.next(), ++line) {
-        const int at = b.position();
-        const int length = b.length() - 1;
-        const int from = qMax(start, at) - at;
-        const int to = qMin(end, at + length) - at;
-        if (to > from)
-            out += QStringView(b.text()).mid(from, to - from);
-        if (end > at + length)
-            out += breakText(m_breaks.at(line + 1));
+    int line = document()->findBlock(start).blockNumber();
+    qsizetype from = 0;
+    for (qsizetype i = plain.indexOf(QChar::ParagraphSeparator); i >= 0;
+         i = plain.indexOf(QChar::ParagraphSeparator, from)) {
+        out.append(QStringView(plain).sliced(from, i - from));
+        out.append(breakText(m_breaks.at(++line)));
+        from = i + 1;
     }
+    out.append(QStringView(plain).sliced(from));
     return out;
 }
 
@@ -717,6 +736,8 @@ void TextBox::replaceSelection(const QString &text)
     m_load->paste = true;
     m_load->text = text;
     m_load->cursor = textCursor();
+    m_load->toRemove = m_load->cursor.selectionEnd() - m_load->cursor.selectionStart();
+    m_load->cursor.setPosition(m_load->cursor.selectionStart());
     startSlices();
 }
 

@@ -98,7 +98,8 @@ private:
         std::shared_ptr<const CodePage> codePage;
         std::vector<Break> kinds {Break::None};
         QString text;       // a paste's text
-        QTextCursor cursor; // where the paste goes on
+        QTextCursor cursor; // where the paste goes on: the selection replaced follows it
+        qsizetype toRemove = 0; // characters of the selection replaced still in the box
         bool paste = false;
         qsizetype next = 0;                // first byte (character) not yet in the box
         qsizetype sliceBytes = 512 * 1024; // size of the next slice
@@ -108,11 +109,12 @@ private:
         bool waitingForPaint = false;
     };
     friend class SelectionOffer;
-    qsizetype loadSize() const { return m_load->paste ? m_load->text.size() : m_load->bytes.size(); }
+    bool moreToCome() const;
     void startSlices();
     void nextSlice(qsizetype size);
     void appendSlice(qsizetype size);
     void pasteSlice(qsizetype size);
+    qsizetype pasteSliceEnd(qsizetype size) const;
     void appendNextSlice();
     void showLoadedLines();
     void endLoad();
