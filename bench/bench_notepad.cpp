@@ -354,6 +354,8 @@ int main(int argc, char **argv)
         return 1;
     }
     report("save", t, "<= 300 ms");
-    std::printf("peak RSS %lld MB (target <= 250 MB)%s\n", peakRssKb() / 1024, sum < 0 ? " " : "");
+    std::printf("peak RSS at the end %lld MB (the benchmark's own text, clipboard copies and the paste's undo "
+                "included)%s\n",
+                peakRssKb() / 1024, sum < 0 ? " " : "");
     return 0;
 }

@@ -701,22 +701,31 @@ QString TextBox::selText() const
 QString TextBox::textBetween(int start, int end) const
 {
     // The editor's own copy of the range, with U+2029 where a line ends; each of those
-    // becomes the break stored for its line.
-    QTextCursor range(document());
-    range.setPosition(start);
-    range.setPosition(end, QTextCursor::KeepAnchor);
-    const QString plain = range.selectedText();
+    // becomes the break stored for its line. The copy of the whole text is the
+    // editor's cheapest; a cursor's copies only its range.
+    QString copy;
+    QStringView plain;
+    if (end - start > (document()->characterCount() - 1) / 2) {
+        copy = document()->toRawText();
+        plain = QStringView(copy).sliced(start, end - start);
+    } else {
+        QTextCursor range(document());
+        range.setPosition(start);
+        range.setPosition(end, QTextCursor::KeepAnchor);
+        copy = range.selectedText();
+        plain = copy;
+    }
     QString out;
     out.reserve(qsizetype(toProgram(end) - toProgram(start)));
     int line = document()->findBlock(start).blockNumber();
     qsizetype from = 0;
     for (qsizetype i = plain.indexOf(QChar::ParagraphSeparator); i >= 0;
          i = plain.indexOf(QChar::ParagraphSeparator, from)) {
-        out.append(QStringView(plain).sliced(from, i - from));
+        out.append(plain.sliced(from, i - from));
         out.append(breakText(m_breaks.at(++line)));
         from = i + 1;
     }
-    out.append(QStringView(plain).sliced(from));
+    out.append(plain.sliced(from));
     return out;
 }
 
