@@ -462,7 +462,13 @@ void TextBox::showLoadedLines()
 {
     QAbstractTextDocumentLayout *layout = document()->documentLayout();
     emit layout->documentSizeChanged(layout->documentSize());
-    viewport()->update();
+    // Lines that a load adds below the view change nothing on it: the scroll bars
+    // learn of them, the view is painted again only when it reaches them.
+    const int lastOnView = firstVisibleBlock().blockNumber() + viewport()->height() / qMax(1, fontMetrics().lineSpacing()) + 1;
+    if (!m_load || m_load->paste || lastOnView >= m_load->linesShown)
+        viewport()->update();
+    if (m_load)
+        m_load->linesShown = document()->blockCount();
 }
 
 void TextBox::finishLoading()

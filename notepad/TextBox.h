@@ -104,6 +104,7 @@ private:
         qsizetype next = 0;                // first byte (character) not yet in the box
         qsizetype sliceBytes = 512 * 1024; // size of the next slice
         QElapsedTimer shown;               // since the box last showed the lines loaded
+        int linesShown = 0;                // lines the view knew of then
         bool wasReadOnly = false;
         bool hourglass = false;
         bool waitingForPaint = false;
