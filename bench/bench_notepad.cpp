@@ -1,9 +1,13 @@
 // The notepad's text box on a 20 MiB file of Russian and Latin lines in code page
-// 1251 with CR LF breaks: open to painted, a typed character, caret moves, search, save,
-// peak memory, and an empty box's window.
+// 1251 with CR LF breaks: open to painted, a typed character, caret moves, search,
+// Ctrl+A, copy and paste of the whole text, save, peak memory, and an empty box's window.
 //
-//   xvfb-run -s "-screen 0 1280x1024x24" ./build/bench/bench_notepad   (a real paint)
+//   xvfb-run -s "-screen 0 1280x1024x24" ./build/bench/bench_notepad   (a real paint,
+//                                                   and X11's primary selection)
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_notepad
+// The memory of the program alone, without the text the benchmark makes:
+//   ./build/bench/bench_notepad --write /tmp/big.txt
+//   /usr/bin/time -v ./build/bench/bench_notepad --file /tmp/big.txt --load-only
 #include "notepad/CodePage.h"
 #include "notepad/EditCommands.h"
 #include "notepad/TextBox.h"
@@ -53,16 +57,25 @@ QByteArray makeText(qint64 size)
     return bytes;
 }
 
-qint64 peakRssKb()
+// A figure of /proc/self/status in kB: "VmHWM:" the peak, "VmRSS:" the present.
+qint64 statusKb(const char *field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
+}
+qint64 peakRssKb()
+{
+    return statusKb("VmHWM:");
+}
+qint64 rssKb()
+{
+    return statusKb("VmRSS:");
 }
 
 // Counts the paints of a widget.
@@ -189,6 +202,58 @@ qint64 measureSearch(Window &w)
     return sum;
 }
 
+// Ctrl+A in the document until painted, against "Выделить &Всё"; what it costs in
+// memory; and the primary selection (X11) read as another program would.
+void selectAllMeasures(Window &w)
+{
+    w.box->setFocus();
+    w.box->setSelStart(0);
+    w.waitForPaint();
+    const qint64 rssBefore = rssKb();
+    Stopwatch t;
+    QTest::keySequence(w.box, QKeySequence::SelectAll);
+    w.waitForPaint();
+    report("Ctrl+A in the document, painted", t, "<= 50 ms, no copy of the text");
+    std::printf("  memory it took: %lld MB; selected %lld characters\n", (rssKb() - rssBefore) / 1024,
+                w.box->selLength());
+    if (QGuiApplication::clipboard()->supportsSelection()) {
+        t.restart();
+        const qsizetype size = QGuiApplication::clipboard()->text(QClipboard::Selection).size();
+        report("  primary selection read when asked", t, "-");
+        std::printf("  primary selection: %lld characters\n", qint64(size));
+    } else {
+        std::printf("  (no primary selection on this platform)\n");
+    }
+    w.box->setSelStart(0);
+    w.waitForPaint();
+    t.restart();
+    edit::selectAll(w.box);
+    w.waitForPaint();
+    report("\"Выделить &Всё\", painted", t, "-");
+}
+
+// Copy of the whole text, then the paste over it: until the first paint, until whole.
+void pasteMeasures(Window &w)
+{
+    edit::selectAll(w.box);
+    Stopwatch t;
+    QApplication::clipboard()->setText(w.box->selText());
+    report("copy of the whole text", t, "<= 1000 ms");
+    const QString text = QApplication::clipboard()->text();
+    const int paintsBefore = w.counter.paints;
+    t.restart();
+    w.box->replaceSelection(text);
+    report("paste of the whole text over it: returned", t, "-");
+    w.waitForPaint();
+    report("  to the first paint", t, "-");
+    w.waitForLoad();
+    report("  to the whole text in the box", t, "<= 1000 ms, the window painting");
+    std::printf("  paints while pasting %d, lines %d, text length %lld (was %lld), undo steps %d\n",
+                w.counter.paints - paintsBefore, w.box->lineCount(), w.box->textLength(), qint64(text.size()),
+                w.box->document()->availableUndoSteps());
+    w.waitForPaint();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -202,13 +267,22 @@ int main(int argc, char **argv)
     const QStringList args = QCoreApplication::arguments();
     const qsizetype mibAt = args.indexOf(QStringLiteral("--mib"));
     const qint64 mib = mibAt > 0 && mibAt + 1 < args.size() ? args.at(mibAt + 1).toLongLong() : 20;
+    // --write PATH: writes the text to PATH and ends; --file PATH: opens that file.
+    const qsizetype writeAt = args.indexOf(QStringLiteral("--write"));
+    const qsizetype fileAt = args.indexOf(QStringLiteral("--file"));
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("big.txt"));
-    {
+    QString file = dir.filePath(QStringLiteral("big.txt"));
+    if (writeAt > 0 && writeAt + 1 < args.size())
+        file = args.at(writeAt + 1);
+    if (fileAt > 0 && fileAt + 1 < args.size()) {
+        file = args.at(fileAt + 1);
+    } else {
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly) || out.write(makeText(mib << 20)) < 0)
             return 1;
+        if (writeAt > 0)
+            return 0;
     }
     std::printf("platform %s, file %lld bytes%s\n", qPrintable(QGuiApplication::platformName()),
                 QFileInfo(file).size(), atOnce ? ", loaded at once" : "");
@@ -238,10 +312,12 @@ int main(int argc, char **argv)
     report("open to first screen painted", t, "<= 1200 ms, aim 600");
     const int paintsBefore = w.counter.paints;
     w.waitForLoad();
-    report("open to whole text in the box", t, "<= 1500 ms");
+    report("open to the whole text editable", t, "<= 1200 ms on a quiet machine");
     std::printf("  paints while loading %d, lines %d, text length %lld\n", w.counter.paints - paintsBefore,
                 w.box->lineCount(), w.box->textLength());
     w.waitForPaint();
+    std::printf("peak RSS after the open %lld MB (target <= 250 MB; with --file the program's alone)\n",
+                peakRssKb() / 1024);
     if (loadOnly)
         return 0;
 
@@ -282,16 +358,8 @@ int main(int argc, char **argv)
     sum += measureSearch(w);
 
     // Select all, copy and paste of the whole text.
-    t.restart();
-    edit::selectAll(w.box);
-    report("select all", t, "<= 1000 ms");
-    t.restart();
-    QApplication::clipboard()->setText(w.box->selText());
-    report("copy of the whole text", t, "<= 1000 ms");
-    t.restart();
-    w.box->replaceSelection(QApplication::clipboard()->text());
-    w.waitForPaint();
-    report("paste of the whole text over it, painted", t, "<= 1000 ms");
+    selectAllMeasures(w);
+    pasteMeasures(w);
 
     t.restart();
     if (!w.box->saveFile(dir.filePath(QStringLiteral("saved.txt")), &error)) {
@@ -299,6 +367,8 @@ int main(int argc, char **argv)
         return 1;
     }
     report("save", t, "<= 300 ms");
-    std::printf("peak RSS %lld MB (target <= 250 MB)%s\n", peakRssKb() / 1024, sum < 0 ? " " : "");
+    std::printf("peak RSS at the end %lld MB (the benchmark's own text, clipboard copies and the paste's undo "
+                "included)%s\n",
+                peakRssKb() / 1024, sum < 0 ? " " : "");
     return 0;
 }

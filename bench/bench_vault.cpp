@@ -68,7 +68,12 @@ private slots:
     void initTestCase()
     {
         dialogs_test::enable();
+        // The program's database is made for a window that names it: here the
+        // keeper's, with its table of passwords.
         settings::registerTable(vault::tableSpec());
+        settings::registerRecordSource(QStringLiteral("frmBenchKeeper"),
+                                       {kTable, {QStringLiteral("name"), QStringLiteral("password"),
+                                                 QStringLiteral("resurse"), QStringLiteral("opisanie")}});
         QFile::remove(settings::defaultDatabase());
         QVERIFY(settings::prepareFirstRun());
     }

@@ -2,12 +2,67 @@
 
 #include "notepad/DocumentFile.h"
 
+#include <QClipboard>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMimeData>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QTextBlock>
 
+#include <optional>
+
 namespace notepad {
+
+// The text of a selection of a box, read from the box only when something asks for
+// it. The offer holds while the box's text stays as it was; after a change it offers
+// nothing, unless its text was kept before (a copy to the clipboard, a drop).
+class SelectionOffer : public QMimeData
+{
+public:
+    SelectionOffer(const TextBox *box, int start, int end)
+        : m_box(box), m_start(start), m_end(end), m_revision(box->m_revision)
+    {
+    }
+    // Takes the text now, while it is still the selection's.
+    void keep() const
+    {
+        if (!m_kept && current())
+            m_kept = m_box->textBetween(m_start, m_end);
+    }
+    QStringList formats() const override
+    {
+        return m_kept || current() ? QStringList {plain()} : QStringList();
+    }
+    bool hasFormat(const QString &mimeType) const override
+    {
+        return mimeType == plain() && (m_kept || current());
+    }
+
+protected:
+    QVariant retrieveData(const QString &mimeType, QMetaType type) const override
+    {
+        Q_UNUSED(type);
+        if (mimeType != plain())
+            return {};
+        if (m_kept)
+            return *m_kept;
+        if (current())
+            return m_box->textBetween(m_start, m_end);
+        return {};
+    }
+
+private:
+    static QString plain() { return QStringLiteral("text/plain"); }
+    bool current() const { return m_box && !m_box->isLoading() && m_box->m_revision == m_revision; }
+
+    QPointer<const TextBox> m_box;
+    int m_start;
+    int m_end;
+    quint64 m_revision;
+    mutable std::optional<QString> m_kept;
+};
 
 namespace {
 
@@ -17,6 +72,26 @@ constexpr qsizetype kFirstSlice = 32 * 1024;
 constexpr qint64 kSliceMs = 30;
 constexpr qint64 kShowEveryMs = 250; // how often the view learns of the lines loaded
 constexpr int kSliceStartDelay = 100;
+
+// Where a slice of `size` from `next` ends: after a line break (never between the CR
+// and the LF of one), past the size for a line longer than it, or at the end.
+template <typename Char>
+qsizetype sliceEnd(const Char *data, qsizetype total, qsizetype next, qsizetype size)
+{
+    if (size >= total - next)
+        return total;
+    qsizetype end = next + size;
+    while (end > next && data[end - 1] != Char('\n') && data[end - 1] != Char('\r'))
+        --end;
+    while (end == next && end < total) { // a line longer than the slice
+        const Char c = data[end++];
+        if (c == Char('\n') || c == Char('\r'))
+            break;
+    }
+    if (end < total && data[end - 1] == Char('\r') && data[end] == Char('\n'))
+        ++end;
+    return end;
+}
 
 QString breakText(Break kind)
 {
@@ -54,6 +129,37 @@ TextBox::TextBox(QWidget *parent)
         if (!m_quiet)
             emit changed();
     });
+}
+
+namespace {
+
+// A copy to the clipboard (the editor's own copy and cut) must outlive the text it was
+// taken from; the primary selection and a drag read the box when asked.
+void keepClipboardOffer()
+{
+    if (const auto *offer = dynamic_cast<const SelectionOffer *>(QGuiApplication::clipboard()->mimeData()))
+        offer->keep();
+}
+
+} // namespace
+
+QMimeData *TextBox::createMimeDataFromSelection() const
+{
+    // The clipboard is reached at the first offer, not when a box is made: a new
+    // window spares its making.
+    static const bool watching = QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, qApp,
+                                                  &keepClipboardOffer);
+    Q_UNUSED(watching);
+    const QTextCursor c = textCursor();
+    return new SelectionOffer(this, c.selectionStart(), c.selectionEnd());
+}
+
+void TextBox::dropEvent(QDropEvent *event)
+{
+    // A move within the box removes the dragged text before it inserts it.
+    if (const auto *offer = dynamic_cast<const SelectionOffer *>(event->mimeData()))
+        offer->keep();
+    QPlainTextEdit::dropEvent(event);
 }
 
 TextBox::~TextBox()
@@ -105,12 +211,17 @@ void TextBox::loadBytes(QByteArray bytes, std::shared_ptr<const CodePage> codePa
     // stays read-only and the hourglass shows (finishLoading() completes it at once).
     abandonLoad();
     m_load = std::move(load);
-    m_load->wasReadOnly = isReadOnly();
     m_loading = true;
     m_loadWarning.clear();
     document()->setUndoRedoEnabled(false);
-    appendSlice(kFirstSlice);
-    if (m_load->next < m_load->bytes.size()) {
+    startSlices();
+}
+
+void TextBox::startSlices()
+{
+    m_load->wasReadOnly = isReadOnly();
+    nextSlice(kFirstSlice);
+    if (moreToCome()) {
         setReadOnly(true);
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         m_load->hourglass = true;
@@ -121,26 +232,65 @@ void TextBox::loadBytes(QByteArray bytes, std::shared_ptr<const CodePage> codePa
     }
 }
 
+bool TextBox::moreToCome() const
+{
+    if (m_load->paste)
+        return m_load->next < m_load->text.size() || m_load->toRemove > 0;
+    return m_load->next < m_load->bytes.size();
+}
+
+void TextBox::nextSlice(qsizetype size)
+{
+    if (m_load->paste)
+        pasteSlice(size);
+    else
+        appendSlice(size);
+}
+
+void TextBox::pasteSlice(qsizetype size)
+{
+    Load &paste = *m_load;
+    const QString &text = paste.text;
+    const bool first = paste.next == 0;
+    // Every slice joins the first one's edit: the whole paste is one undo step.
+    if (first)
+        paste.cursor.beginEditBlock();
+    else
+        paste.cursor.joinPreviousEditBlock();
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    const bool blocked = layout->blockSignals(!first);
+    // The first slice goes in before the selection it replaces, so the first screen
+    // shows the new text at once; the selection then goes, a slice at a time, before
+    // the rest of the text follows.
+    if (!first && paste.toRemove > 0) {
+        const qsizetype n = qMin(paste.toRemove, size);
+        QTextCursor removal = paste.cursor;
+        removal.setPosition(removal.position() + int(n), QTextCursor::KeepAnchor);
+        removal.removeSelectedText();
+        paste.toRemove -= n;
+    } else {
+        const qsizetype end = pasteSliceEnd(size);
+        paste.cursor.insertText(text.mid(paste.next, end - paste.next));
+        paste.next = end;
+    }
+    paste.cursor.endEditBlock();
+    layout->blockSignals(blocked);
+}
+
+qsizetype TextBox::pasteSliceEnd(qsizetype size) const
+{
+    const QString &text = m_load->text;
+    return sliceEnd(reinterpret_cast<const char16_t *>(text.constData()), text.size(), m_load->next, size);
+}
+
 void TextBox::appendSlice(qsizetype size)
 {
     Load &load = *m_load;
     const QByteArray &bytes = load.bytes;
     // A slice ends after a line break (never between the CR and the LF of one) or at
     // the end of the file.
-    qsizetype end = bytes.size();
-    if (load.codePage->hasAsciiBreaks() && load.next + size < bytes.size()) {
-        const char *data = bytes.constData();
-        end = load.next + size;
-        while (end > load.next && data[end - 1] != '\n' && data[end - 1] != '\r')
-            --end;
-        while (end == load.next && end < bytes.size()) { // a line longer than the slice
-            const char c = data[end++];
-            if (c == '\n' || c == '\r')
-                break;
-        }
-        if (end < bytes.size() && data[end - 1] == '\r' && data[end] == '\n')
-            ++end;
-    }
+    const qsizetype end = load.codePage->hasAsciiBreaks() ? sliceEnd(bytes.constData(), bytes.size(), load.next, size)
+                                                           : bytes.size();
     bool exact = true;
     const QString text = load.codePage->decode(QByteArrayView(bytes).sliced(load.next, end - load.next), &exact);
     if (!exact && m_loadWarning.isEmpty()) {
@@ -210,12 +360,12 @@ void TextBox::appendNextSlice()
     QElapsedTimer timer;
     timer.start();
     m_quiet = true;
-    appendSlice(m_load->sliceBytes);
+    nextSlice(m_load->sliceBytes);
     m_quiet = false;
     // Aim each slice at a steady share of time, so the window stays responsive.
     const qint64 spent = qMax(qint64(1), timer.elapsed());
     m_load->sliceBytes = qBound(kFirstSlice, m_load->sliceBytes * kSliceMs / spent, qsizetype(8) << 20);
-    if (m_load->next < m_load->bytes.size()) {
+    if (moreToCome()) {
         if (!m_load->shown.isValid() || m_load->shown.elapsed() >= kShowEveryMs) {
             showLoadedLines();
             m_load->shown.start();
@@ -230,7 +380,13 @@ void TextBox::showLoadedLines()
 {
     QAbstractTextDocumentLayout *layout = document()->documentLayout();
     emit layout->documentSizeChanged(layout->documentSize());
-    viewport()->update();
+    // Lines that a load adds below the view change nothing on it: the scroll bars
+    // learn of them, the view is painted again only when it reaches them.
+    const int lastOnView = firstVisibleBlock().blockNumber() + viewport()->height() / qMax(1, fontMetrics().lineSpacing()) + 1;
+    if (!m_load || m_load->paste || lastOnView >= m_load->linesShown)
+        viewport()->update();
+    if (m_load)
+        m_load->linesShown = document()->blockCount();
 }
 
 void TextBox::finishLoading()
@@ -239,8 +395,8 @@ void TextBox::finishLoading()
         return;
     m_sliceTimer.stop();
     m_quiet = true;
-    while (m_load->next < m_load->bytes.size())
-        appendSlice(m_load->bytes.size());
+    while (moreToCome())
+        nextSlice(qsizetype(1) << 40);
     m_quiet = false;
     endLoad();
 }
@@ -259,10 +415,14 @@ void TextBox::abandonLoad()
 
 void TextBox::endLoad()
 {
-    m_breaks.reset(m_load->kinds);
-    m_blockCount = document()->blockCount();
-    Q_ASSERT(std::size_t(m_blockCount) == m_load->kinds.size());
-    document()->setUndoRedoEnabled(true);
+    if (m_load->paste) {
+        setTextCursor(m_load->cursor); // the caret after the text
+    } else {
+        m_breaks.reset(m_load->kinds);
+        m_blockCount = document()->blockCount();
+        Q_ASSERT(std::size_t(m_blockCount) == m_load->kinds.size());
+        document()->setUndoRedoEnabled(true);
+    }
     setReadOnly(m_load->wasReadOnly);
     const bool background = m_load->hourglass;
     if (background) {
@@ -322,6 +482,7 @@ Break TextBox::kindOf(const QTextBlock &block) const
 
 void TextBox::onContentsChange(int position, int charsRemoved, int charsAdded)
 {
+    ++m_revision;
     if (m_loading)
         return;
     const QTextDocument *doc = document();
@@ -417,33 +578,59 @@ QString TextBox::selText() const
 {
     settle();
     const QTextCursor c = textCursor();
-    const int start = c.selectionStart();
-    const int end = c.selectionEnd();
-    QString out;
-    QTextBlock b = document()->findBlock(start);
-    int line = b.blockNumber();
-    for (; b.isValid() && b.position() <= end; b = b.next(), ++line) {
-        const int at = b.position();
-        const int length = b.length() - 1;
-        const int from = qMax(start, at) - at;
-        const int to = qMin(end, at + length) - at;
-        if (to > from)
-            out += QStringView(b.text()).mid(from, to - from);
-        if (end > at + length)
-            out += breakText(m_breaks.at(line + 1));
+    return textBetween(c.selectionStart(), c.selectionEnd());
+}
+
+QString TextBox::textBetween(int start, int end) const
+{
+    // The editor's own copy of the range, with U+2029 where a line ends; each of those
+    // becomes the break stored for its line. The copy of the whole text is the
+    // editor's cheapest; a cursor's copies only its range.
+    QString copy;
+    QStringView plain;
+    if (end - start > (document()->characterCount() - 1) / 2) {
+        copy = document()->toRawText();
+        plain = QStringView(copy).sliced(start, end - start);
+    } else {
+        QTextCursor range(document());
+        range.setPosition(start);
+        range.setPosition(end, QTextCursor::KeepAnchor);
+        copy = range.selectedText();
+        plain = copy;
     }
+    QString out;
+    out.reserve(qsizetype(toProgram(end) - toProgram(start)));
+    int line = document()->findBlock(start).blockNumber();
+    qsizetype from = 0;
+    for (qsizetype i = plain.indexOf(QChar::ParagraphSeparator); i >= 0;
+         i = plain.indexOf(QChar::ParagraphSeparator, from)) {
+        out.append(plain.sliced(from, i - from));
+        out.append(breakText(m_breaks.at(++line)));
+        from = i + 1;
+    }
+    out.append(plain.sliced(from));
     return out;
 }
 
 void TextBox::replaceSelection(const QString &text)
 {
     settle();
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QTextCursor c = textCursor();
-    c.insertText(plain);
-    setTextCursor(c);
+    // The editor takes CR LF, LF and a lone CR alike as one line break.
+    if (text.size() <= kFirstSlice) {
+        QTextCursor c = textCursor();
+        c.insertText(text);
+        setTextCursor(c);
+        return;
+    }
+    // A big text goes in as a file comes in: the first screen at once, the rest in
+    // slices while the box is read-only.
+    m_load = std::make_unique<Load>();
+    m_load->paste = true;
+    m_load->text = text;
+    m_load->cursor = textCursor();
+    m_load->toRemove = m_load->cursor.selectionEnd() - m_load->cursor.selectionStart();
+    m_load->cursor.setPosition(m_load->cursor.selectionStart());
+    startSlices();
 }
 
 int TextBox::lineCount() const

@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <memory>
@@ -57,6 +58,9 @@ public:
     QString selText() const;          // breaks as stored (CR LF as "\r\n")
     // Replaces the selection as typing would (one undo step, change signal), caret
     // after it; line breaks in `text` (CR LF, LF or CR) take the kind of new breaks.
+    // A big text goes in as a file loads: the first screen at once, the rest in
+    // slices while the box is read-only and the hourglass shows (isLoading() until
+    // loaded()); still one undo step and one change signal.
     void replaceSelection(const QString &text);
 
     // The whole text as the positions above count it, kept current with every change.
@@ -76,31 +80,50 @@ public:
 signals:
     // Every change of the text (typed or by code).
     void changed();
-    // A progressive load has completed.
+    // A progressive load or paste has completed.
     void loaded();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // The selection offered to the clipboard, a drag or the primary selection: its
+    // text is read from the box only when something asks for it, so selecting the
+    // whole of a big text copies nothing.
+    QMimeData *createMimeDataFromSelection() const override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
+    // A file coming in (bytes) or a paste going in (text), slice by slice.
     struct Load {
         QByteArray bytes;
         std::shared_ptr<const CodePage> codePage;
-        qsizetype next = 0;                // first byte not yet in the box
         std::vector<Break> kinds {Break::None};
+        QString text;       // a paste's text
+        QTextCursor cursor; // where the paste goes on: the selection replaced follows it
+        qsizetype toRemove = 0; // characters of the selection replaced still in the box
+        bool paste = false;
+        qsizetype next = 0;                // first byte (character) not yet in the box
         qsizetype sliceBytes = 512 * 1024; // size of the next slice
         QElapsedTimer shown;               // since the box last showed the lines loaded
+        int linesShown = 0;                // lines the view knew of then
         bool wasReadOnly = false;
         bool hourglass = false;
         bool waitingForPaint = false;
     };
+    friend class SelectionOffer;
+    bool moreToCome() const;
+    void startSlices();
+    void nextSlice(qsizetype size);
     void appendSlice(qsizetype size);
+    void pasteSlice(qsizetype size);
+    qsizetype pasteSliceEnd(qsizetype size) const;
     void appendNextSlice();
     void showLoadedLines();
     void endLoad();
     void abandonLoad();
     void settle() const;
+    // The text between two editor positions, line breaks as stored.
+    QString textBetween(int start, int end) const;
 
     void onContentsChange(int position, int charsRemoved, int charsAdded);
     Break kindOf(const QTextBlock &block) const;
@@ -111,6 +134,7 @@ private:
     TextCopy m_copy;
     Break m_newBreak = Break::CrLf;
     int m_blockCount = 1;
+    quint64 m_revision = 0; // counts the changes of the document
     bool m_loading = false; // the box is being filled: no change is tracked
     bool m_quiet = false;   // a background slice: no changed()
     std::unique_ptr<Load> m_load;

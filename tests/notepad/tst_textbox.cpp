@@ -7,7 +7,9 @@
 #include "platform/Settings.h"
 #include "tests/BlockGuard.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QMimeData>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QFile>
@@ -47,6 +49,13 @@ QByteArray allBytes()
         bytes.append(char(b));
     return bytes;
 }
+
+// A box whose offer of its selection the tests can take as the editor does.
+class OfferingBox : public TextBox
+{
+public:
+    using TextBox::createMimeDataFromSelection;
+};
 
 } // namespace
 
@@ -479,6 +488,126 @@ private slots:
         box->undo();
         QCOMPARE(box->toPlainText(), before);
         QCOMPARE(box->characters().toString(), wholeText(*box));
+    }
+
+    // A big text goes in as a file loads: the first screen at once, the rest in slices
+    // while the box is read-only and the hourglass shows; the text exact afterwards,
+    // the caret after it, one change signal and one undo step.
+    void bigPaste_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<qint64>("start");
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<QByteArray>("pasted");
+        QTest::addColumn<QByteArray>("newBreak");
+        const QByteArray crlfFile = lines(300000, {"\r\n", "\r\n", "\n"}, 21);
+        QTest::newRow("over the whole text") << crlfFile << qint64(0) << qint64(crlfFile.size())
+                                             << lines(2 << 20, {"\n", "\r\n", "\r"}, 22) << QByteArray("\r\n");
+        const QByteArray lfFile = lines(200000, {"\n"}, 23);
+        QTest::newRow("at the caret in the middle") << lfFile << qint64(lfFile.indexOf('\n', 100000) + 1) << qint64(0)
+                                                    << lines(1 << 20, {"\r\n"}, 24) << QByteArray("\n");
+        QTest::newRow("over a part, CR LF across the first slice's end")
+            << crlfFile << qint64(5) << qint64(1000)
+            << QByteArray(32767, 'y') + "\r\n" + lines(200000, {"\r\n", "\r"}, 25) << QByteArray("\r\n");
+        QTest::newRow("a line longer than a slice, no break at the end")
+            << lfFile << qint64(lfFile.size()) << qint64(0) << QByteArray(70000, 'x') + "\r" + lines(100000, {"\n"}, 26) + "end"
+            << QByteArray("\n");
+    }
+    void bigPaste()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(qint64, start);
+        QFETCH(qint64, length);
+        QFETCH(QByteArray, pasted);
+        QFETCH(QByteArray, newBreak);
+        const auto box = open(file);
+        box->resize(400, 300);
+        box->show();
+        box->setFocus();
+        box->setSelStart(start);
+        box->setSelLength(length);
+        start = box->selStart(); // a CR LF break is never split
+        length = box->selLength();
+        const QString before = box->toPlainText();
+        QVERIFY(!box->document()->isUndoAvailable());
+        QSignalSpy changes(box.get(), &TextBox::changed);
+        QSignalSpy loaded(box.get(), &TextBox::loaded);
+        box->replaceSelection(CodePage::forName(QStringLiteral("windows-1251"))->decode(pasted));
+        QVERIFY(box->isLoading());
+        QVERIFY(box->isReadOnly());
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QCOMPARE(changes.count(), 1);
+        // Nothing else goes in meanwhile: typing is refused.
+        QTest::keyClicks(box.get(), QStringLiteral("zz"));
+        QVERIFY(loaded.wait(20000));
+        QVERIFY(!box->isLoading());
+        QVERIFY(!box->isReadOnly());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(changes.count(), 1);
+
+        QByteArray stored = pasted;
+        stored.replace("\r\n", "\n").replace('\r', '\n').replace("\n", newBreak);
+        QByteArray expected = file;
+        expected.replace(start, length, stored);
+        QCOMPARE(box->selStart(), start + stored.size());
+        QCOMPARE(box->selLength(), qint64(0));
+        QCOMPARE(box->textLength(), qint64(expected.size()));
+        QCOMPARE(saved(*box), expected);
+        // One undo step takes the whole paste back.
+        box->undo();
+        QCOMPARE(box->toPlainText(), before);
+        QVERIFY(!box->document()->isUndoAvailable());
+    }
+
+    // The selection is offered without a copy: the offer reads the box when asked (the
+    // primary selection, a drag), and offers nothing once the text has changed.
+    void selectionOfferReadsTheBox()
+    {
+        auto box = std::make_unique<OfferingBox>();
+        box->replaceSelection(QStringLiteral("ab\r\ncd\r\nef\r\ngh"));
+        box->setSelStart(1);
+        box->setSelLength(8);
+        const std::unique_ptr<QMimeData> offer(box->createMimeDataFromSelection());
+        QCOMPARE(offer->formats(), QStringList {QStringLiteral("text/plain")});
+        QCOMPARE(offer->text(), QStringLiteral("b\r\ncd\r\ne"));
+        box->setSelStart(0); // another selection leaves the offer as it was
+        QCOMPARE(offer->text(), QStringLiteral("b\r\ncd\r\ne"));
+        box->replaceSelection(QStringLiteral("x"));
+        QVERIFY(!offer->hasText());
+        QCOMPARE(offer->text(), QString());
+        const std::unique_ptr<QMimeData> again(box->createMimeDataFromSelection());
+        box.reset();
+        QVERIFY(!again->hasText());
+    }
+
+    // What the editor's own copy and cut put on the clipboard, and what a drop takes,
+    // outlives the change that follows.
+    void copiesOutliveTheText()
+    {
+        OfferingBox box;
+        box.replaceSelection(QStringLiteral("one\r\ntwo\r\nthree"));
+        box.setSelStart(0);
+        box.setSelLength(5);
+        box.copy();
+        box.replaceSelection(QString());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("one\r\n"));
+        box.setSelLength(5);
+        box.cut();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("two\r\n"));
+        QCOMPARE(box.toPlainText(), QStringLiteral("three"));
+
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.setSelStart(0);
+        box.setSelLength(2);
+        const std::unique_ptr<QMimeData> dragged(box.createMimeDataFromSelection());
+        QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box.viewport(), &enter);
+        QDropEvent drop(QPointF(1, 1), Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box.viewport(), &drop);
+        QCOMPARE(box.toPlainText(), QStringLiteral("ththree"));
+        QCOMPARE(dragged->text(), QStringLiteral("th"));
     }
 
     // Many edits anywhere in a file with every kind of break, each checked against the
