@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -171,16 +172,15 @@ qint64 lineCount(QByteArrayView bytes, const CodePage &codePage)
     const QByteArray lf = encoded(codePage, u"\n");
     const QByteArray cr = encoded(codePage, u"\r");
     if (lf.size() == 1 && cr.size() == 1) {
-        // One byte each: one pass.
+        // One byte each: the LFs and the CRs are counted by the library's scans, and
+        // each CR LF, found from the CRs alone, counts once.
         const char l = lf.at(0);
         const char c = cr.at(0);
-        qint64 breaks = 0;
         const char *p = bytes.data();
-        const qsizetype n = bytes.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            if (p[i] == l)
-                ++breaks;
-            else if (p[i] == c && !(i + 1 < n && p[i + 1] == l))
+        const char *end = p + bytes.size();
+        qint64 breaks = std::count(p, end, l);
+        for (const char *at = p; (at = static_cast<const char *>(std::memchr(at, c, size_t(end - at)))) != nullptr; ++at) {
+            if (at + 1 == end || at[1] != l)
                 ++breaks;
         }
         return breaks + 1;
