@@ -205,8 +205,10 @@ private slots:
         QCOMPARE(labels.size(), count);
         for (platform::Label *label : labels) {
             design::checkLook(label, platform::kDesignPoints, bold, false, fore, back);
-            if (QTest::currentTestFailed())
-                qWarning("%s", qPrintable(label->text()));
+            if (QTest::currentTestFailed()) {
+                qWarning("label \"%s\"", qPrintable(label->text()));
+                return;
+            }
         }
     }
 
