@@ -82,7 +82,8 @@ private slots:
         QCOMPARE(design::clientSize(f), QSize(twips(client.width()), twips(client.height())));
         QHash<QWidget *, QPoint> before;
         for (QWidget *w : f->findChildren<QWidget *>())
-            before.insert(w, w->mapTo(f, QPoint()));
+            if (!w->isWindow()) // not the menus' popups
+                before.insert(w, w->mapTo(f, QPoint()));
         const QSize larger = f->size() + QSize(twips(900), twips(900));
         f->resize(larger);
         QTRY_COMPARE(f->size(), larger);
