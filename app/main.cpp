@@ -33,7 +33,8 @@ int main(int argc, char *argv[])
     if (!platform::forms().show(QStringLiteral("FormLoad")))
         return 1;
     const int rc = QApplication::exec();
-    // Whatever ended the loop, the data controls write what is still pending.
-    platform::forms().endNow();
+    // Whatever ended the loop, the data controls write what is still pending, and then
+    // every window goes.
+    platform::forms().closeDown();
     return rc;
 }

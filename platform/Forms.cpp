@@ -406,19 +406,27 @@ void Forms::end()
         QCoreApplication::exit(0);
 }
 
-void Forms::resetForTests()
+void Forms::closeDown()
 {
     const QList<QPointer<Form>> all = m_loaded;
     m_loaded.clear();
     m_named.clear();
-    for (const auto &f : all) {
-        if (!f)
-            continue;
-        stopAndClose(f);
-        delete f.data();
-    }
-    m_states.clear();
     m_unloading.clear();
+    // Every edit is written before any window goes.
+    for (const auto &f : all)
+        if (f)
+            stopAndClose(f);
+    // A multi-document parent takes its children with it; a child goes with its sub-window.
+    for (const auto &f : all)
+        if (f)
+            delete frameOf(f);
+    m_states.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void Forms::resetForTests()
+{
+    closeDown();
     m_ended = false;
 }
 

@@ -186,7 +186,13 @@ public:
         return *std::static_pointer_cast<S>(it->object);
     }
 
-    // Tests: destroys every window without running handlers and forgets every state.
+    // The last step of a run, once its event loop has stopped: every data control writes
+    // its pending edits, then every loaded window is deleted, with the windows still
+    // waiting to be deleted after their unload; no QueryUnload or Unload handler runs.
+    // The windows' own fields are forgotten too, so the run leaves nothing allocated.
+    void closeDown();
+
+    // Tests: closeDown(), and the registry is ready for the next run.
     void resetForTests();
 
 private:

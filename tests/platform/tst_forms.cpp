@@ -489,6 +489,39 @@ private slots:
         QCOMPARE(sqlitefile::count(g_database, QStringLiteral("address")), 1);
     }
 
+    // The end of a run: every edit is written, then every window goes (hidden ones, the
+    // children of a multi-document parent, and one unloaded just before), and no handler
+    // runs; the windows' own fields go too.
+    void closeDownWritesEditsThenDeletesEveryWindow()
+    {
+        QVERIFY(forms().show(QStringLiteral("Alpha")));
+        QPointer<TestWindow> a = window(QStringLiteral("Alpha"));
+        QPointer<TestWindow> b = forms().get<TestWindow>(QStringLiteral("Beta"));
+        forms().state<WindowState>(QStringLiteral("Beta")).remembered = QStringLiteral("kept");
+        QVERIFY(forms().show(QStringLiteral("Frame")));
+        QPointer<TestWindow> frame = window(QStringLiteral("Frame"));
+        QPointer<TestWindow> doc = static_cast<Frame *>(frame.data())->addDocument(QStringLiteral("Doc1"));
+        QPointer<QWidget> sub = doc->parentWidget();
+        QPointer<TestWindow> tool = forms().get<TestWindow>(QStringLiteral("Tool"));
+        QVERIFY(forms().unload(QStringLiteral("Tool")));
+        QVERIFY(tool); // on its way out
+        a->Text2->setText(QStringLiteral("Annie"));
+        g_log.clear();
+
+        forms().closeDown();
+
+        QCOMPARE(handlers(g_log), QStringList());
+        QCOMPARE(m_ends, 0);
+        for (const QPointer<TestWindow> &w : {a, b, frame, doc, tool})
+            QVERIFY(w.isNull());
+        QVERIFY(sub.isNull());
+        QVERIFY(forms().loadedForms().isEmpty());
+        QVERIFY(!forms().isLoaded(QStringLiteral("Alpha")));
+        QCOMPARE(sqlitefile::value(g_database, QStringLiteral("SELECT name FROM address")).toString(),
+                 QStringLiteral("Annie"));
+        QCOMPARE(forms().state<WindowState>(QStringLiteral("Beta")).remembered, QString());
+    }
+
     void stateOutlivesUnload()
     {
         WindowState &s = forms().state<WindowState>(QStringLiteral("Alpha"));

@@ -106,6 +106,30 @@ inline platform::Form *openFromMenu(const char *button, const char *name)
     return f;
 }
 
+// Notes, each time the main menu shows, whether the window being left was still visible
+// then: a book shows the main menu first and hides itself after.
+class MenuShowWatch : public QObject
+{
+public:
+    explicit MenuShowWatch(QWidget *left)
+        : m_left(left)
+    {
+        platform::forms().form(QStringLiteral("MnuBook"))->installEventFilter(this);
+    }
+    QList<bool> leftVisibleAtShow;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            leftVisibleAtShow.append(m_left->isVisible());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_left;
+};
+
 // Rows of a table of the program's database, in record order.
 inline QList<QVariantList> rows(const QString &table, const QStringList &fields)
 {

@@ -159,7 +159,9 @@ private slots:
             typed.append(QStringLiteral("Дело %1: позвонить «маме» 📞").arg(i + 1));
             retype(box("Form3", kDayBoxes.at(i)), typed.last());
         }
+        MenuShowWatch watch(w);
         trigger("mnuExit4");
+        QCOMPARE(watch.leftVisibleAtShow, QList<bool>{true}); // the menu first, then the planner hides
         QVERIFY(visible("MnuBook"));
         QVERIFY(!w->isVisible());
         QVERIFY(rows("planner", kFields).isEmpty());

@@ -191,12 +191,19 @@ private slots:
         QCOMPARE(boxTexts(b).first(), seeded(b, 1).first());
         QVERIFY(msgBoxCalls().isEmpty());
 
-        // Every road back shows the menu and keeps the book loaded, hidden.
+        // Every road back shows the menu, then hides the book, which stays loaded.
         QStringList ways{QString::fromLatin1(b.exitButton)};
-        if (name != u"Form6")
-            ways << QStringLiteral("Command3");
+        if (name == u"Form1")
+            ways << QStringLiteral("Command3") << QStringLiteral("mnuExit");
+        if (name == u"Form2")
+            ways << QStringLiteral("Command3") << QStringLiteral("mnuExit1");
         for (const QString &way : ways) {
-            click(control(b.name, way));
+            MenuShowWatch watch(w);
+            if (way.startsWith(u"mnu"))
+                w->findChild<QAction *>(way)->trigger();
+            else
+                click(control(b.name, way));
+            QCOMPARE(watch.leftVisibleAtShow, QList<bool>{true});
             QVERIFY2(visible("MnuBook"), qPrintable(way));
             QVERIFY(!w->isVisible());
             QCOMPARE(forms().loaded(name), w);

@@ -66,7 +66,8 @@ private slots:
         QTest::newRow("ru_RU") << "ru_RU" << "HH:mm:ss" << "15:04:05";
         QTest::newRow("en_US") << "en_US" << "h:mm:ss AP" << "3:04:05 PM";
         QTest::newRow("zone first") << "zh_CN" << "HH:mm:ss" << "15:04:05";
-        QTest::newRow("zone in brackets") << "fa_IR" << "H:mm:ss" << QLocale("fa_IR").toString(QTime(15, 4, 5), "H:mm:ss");
+        // Persian digits, as the locale writes them.
+        QTest::newRow("zone in brackets") << "fa_IR" << "H:mm:ss" << "۱۵:۰۴:۰۵";
         QTest::newRow("quoted text kept") << "bg_BG" << "H:mm:ss 'ч'." << "15:04:05 ч.";
     }
     void longTime()

@@ -1,6 +1,7 @@
 // The start-up, login, credentials, help and closing windows as designed, and the way
 // the program starts and ends through them.
 #include "StartWindowsFixture.h"
+#include "tests/DesignTable.h"
 
 #include "platform/Controls.h"
 #include "platform/Units.h"
@@ -17,26 +18,14 @@ using namespace platform;
 
 namespace {
 
-QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
+using design::blanks;
+using design::kNone;
 const QString q = QStringLiteral("\"");
-
-constexpr qint64 kNone = -1;
 
 QWidget *control(const QString &window, const QString &name)
 {
     Form *f = forms().form(window);
     return f ? f->findChild<QWidget *>(name) : nullptr;
-}
-
-QString textOf(QWidget *w)
-{
-    if (auto *label = qobject_cast<QLabel *>(w))
-        return label->text();
-    if (auto *button = qobject_cast<QAbstractButton *>(w))
-        return button->text();
-    if (auto *box = qobject_cast<QLineEdit *>(w))
-        return box->text();
-    return QString();
 }
 
 // The controls that take the focus with Tab, in order, starting from `first`.
@@ -103,25 +92,9 @@ private slots:
         QFETCH(bool, fixedDialog);
 
         Form *f = forms().form(window);
-        QVERIFY(f);
-        QCOMPARE(f->windowTitle(), caption);
-        QCOMPARE(f->size(), QSize(twips(client.width()), twips(client.height())));
-        if (place.x() >= 0)
-            QCOMPARE(f->pos(), QPoint(twips(place.x()), twips(place.y())));
-        if (back != kNone) {
-            QVERIFY(f->autoFillBackground());
-            QCOMPARE(f->palette().color(QPalette::Window), colour(quint32(back)));
-        }
-        QVERIFY(!f->windowIcon().isNull());
-        if (fixedDialog) {
-            // No taskbar button, no minimise or maximise, not sizable.
-            QCOMPARE(f->windowType(), Qt::Tool);
-            QVERIFY(!(f->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-            QCOMPARE(f->minimumSize(), f->maximumSize());
-        } else {
-            QCOMPARE(f->windowType(), Qt::Window);
-            QVERIFY(f->minimumSize() != f->maximumSize());
-        }
+        design::checkWindow(f, caption, client, place, back, fixedDialog);
+        if (QTest::currentTestFailed())
+            return;
         // Loading is not showing.
         QVERIFY(!f->isVisible());
     }
@@ -182,9 +155,9 @@ private slots:
         QFETCH(QRect, place);
         QWidget *w = control(window, name);
         QVERIFY2(w, qPrintable(name));
-        QCOMPARE(w->geometry(), twipsRect(place.x(), place.y(), place.width(), place.height()));
+        design::checkPlace(w, place);
         if (!text.isNull())
-            QCOMPARE(textOf(w), text);
+            QCOMPARE(design::textOf(w), text);
     }
 
     void looks_data()
@@ -220,19 +193,7 @@ private slots:
         QFETCH(bool, italic);
         QFETCH(qint64, fore);
         QFETCH(qint64, back);
-        QWidget *w = control(window, name);
-        QVERIFY(w);
-        const QFont f = w->font();
-        QCOMPARE(f.family(), QStringLiteral("MS Sans Serif"));
-        QCOMPARE(f.pointSizeF(), points);
-        QCOMPARE(f.bold(), bold);
-        QCOMPARE(f.italic(), italic);
-        if (fore != kNone)
-            QCOMPARE(w->palette().color(QPalette::WindowText), colour(quint32(fore)));
-        if (back != kNone) {
-            QVERIFY(w->autoFillBackground());
-            QCOMPARE(w->palette().color(QPalette::Window), colour(quint32(back)));
-        }
+        design::checkLook(control(window, name), points, bold, italic, fore, back);
     }
 
     void pictures_data()
