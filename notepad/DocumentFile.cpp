@@ -7,7 +7,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -178,7 +177,9 @@ qint64 lineCount(QByteArrayView bytes, const CodePage &codePage)
         const char c = cr.at(0);
         const char *p = bytes.data();
         const char *end = p + bytes.size();
-        qint64 breaks = std::count(p, end, l);
+        qint64 breaks = 0;
+        for (const char *at = p; (at = static_cast<const char *>(std::memchr(at, l, size_t(end - at)))) != nullptr; ++at)
+            ++breaks;
         for (const char *at = p; (at = static_cast<const char *>(std::memchr(at, c, size_t(end - at)))) != nullptr; ++at) {
             if (at + 1 == end || at[1] != l)
                 ++breaks;
