@@ -19,6 +19,9 @@
 #include <QToolButton>
 #include <QUuid>
 
+#include <limits>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -150,8 +153,12 @@ void DataControl::bind(QWidget *box, const QString &field, std::shared_ptr<Field
     if (codec)
         box->installEventFilter(this); // typing over a held value
     m_bindings.append({box, field, std::move(codec)});
-    if (auto *line = qobject_cast<QLineEdit *>(box))
+    if (auto *line = qobject_cast<QLineEdit *>(box)) {
+        // A line box cuts its text at 32,767 characters by default: a longer stored value
+        // would show cut, and any edit of it would store the cut text.
+        line->setMaxLength(std::numeric_limits<int>::max());
         connect(line, &QLineEdit::textChanged, this, [this, index] { onBoxChanged(index); });
+    }
     else if (auto *plain = qobject_cast<QPlainTextEdit *>(box))
         connect(plain, &QPlainTextEdit::textChanged, this, [this, index] { onBoxChanged(index); });
     else if (auto *rich = qobject_cast<QTextEdit *>(box))
@@ -336,6 +343,7 @@ bool DataControl::openSource(bool reportIt)
         return fail(tr("Не удалось прочитать таблицу \"%1\" базы данных \"%2\": %3").arg(m_table, m_database, m_readError),
                     reportIt);
     m_open = true;
+    m_fileId = fileId();
     if (first == Fetched::NoRow)
         showNewRecord();
 
@@ -346,6 +354,30 @@ bool DataControl::openSource(bool reportIt)
             report(tr("База данных \"%1\" открыта только для чтения: %2 Изменения не будут сохранены.")
                        .arg(m_database, readOnly));
     }
+    return true;
+}
+
+DataControl::FileId DataControl::fileId() const
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_database).constData(), &st) != 0)
+        return {};
+    return {quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+bool DataControl::followFile()
+{
+    const FileId now = fileId();
+    if (now == m_fileId)
+        return now.valid();
+    if (!now.valid())
+        return false;
+    // Another file at the path (the one deleted, put back): the connection goes to it.
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    db.close();
+    if (!db.open())
+        return false;
+    m_fileId = now;
     return true;
 }
 
@@ -521,6 +553,14 @@ bool DataControl::writePending()
         report(tr("Изменения не могут быть сохранены: база данных \"%1\" открыта только для чтения.").arg(m_database));
         return false;
     }
+    // A file deleted or moved away while the window is open takes no write (the engine
+    // would call it read-only); a file put back in its place is opened again.
+    if (!followFile()) {
+        report(tr("Не удалось записать запись в таблицу \"%1\" базы данных \"%2\": файла базы данных больше нет "
+                  "на этом месте (он удалён или перемещён).\nИзменения остаются в окне: верните файл на место и "
+                  "перейдите к другой записи, чтобы их сохранить.").arg(m_table, m_database));
+        return false;
+    }
 
     // Every field of the record, the edited ones with their new values.
     QStringList fields;
@@ -682,6 +722,15 @@ void DataControl::close()
     }
     m_open = false;
     QSqlDatabase::database(m_connection, false).close();
+}
+
+void DataControl::closeAtProgramEnd()
+{
+    if (!m_writesAtEnd) {
+        m_pending.clear();
+        m_edited.clear();
+    }
+    close();
 }
 
 bool DataControl::leaveRecord(qint64 *from)

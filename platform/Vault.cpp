@@ -97,17 +97,30 @@ QByteArray associatedData(const QString &table, const QString &field)
     return table.toLower().toUtf8() + '\0' + field.toLower().toUtf8();
 }
 
-QByteArray seal(const unsigned char *key, const QByteArray &plain, const QByteArray &ad)
+// The nonce, the cipher text and its tag; nothing when the cipher refuses.
+std::optional<QByteArray> seal(const unsigned char *key, const QByteArray &plain, const QByteArray &ad)
 {
     QByteArray out(kNonceBytes + plain.size() + kTagBytes, Qt::Uninitialized);
     auto *nonce = reinterpret_cast<unsigned char *>(out.data());
     randombytes_buf(nonce, kNonceBytes);
     unsigned long long written = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(
-        nonce + kNonceBytes, &written, reinterpret_cast<const unsigned char *>(plain.constData()),
-        static_cast<unsigned long long>(plain.size()), reinterpret_cast<const unsigned char *>(ad.constData()),
-        static_cast<unsigned long long>(ad.size()), nullptr, nonce, key);
+    if (crypto_aead_xchacha20poly1305_ietf_encrypt(
+            nonce + kNonceBytes, &written, reinterpret_cast<const unsigned char *>(plain.constData()),
+            static_cast<unsigned long long>(plain.size()), reinterpret_cast<const unsigned char *>(ad.constData()),
+            static_cast<unsigned long long>(ad.size()), nullptr, nonce, key)
+            != 0
+        || written != static_cast<unsigned long long>(plain.size() + kTagBytes))
+        return std::nullopt;
     return out;
+}
+
+// Wipes a text that nothing else shares (a copy still in use elsewhere is left alone),
+// then empties it.
+void wipe(QString &text)
+{
+    if (!text.isEmpty() && text.isDetached())
+        sodium_memzero(text.data(), size_t(text.size()) * sizeof(QChar));
+    text.clear();
 }
 
 // Writes the plain text into `plain` (sized by the caller) and says whether it is genuine.
@@ -150,9 +163,11 @@ QString wrapKey(const unsigned char *key, const QString &password)
     if (!derived)
         return QString();
     const Wiped plain{QByteArray(reinterpret_cast<const char *>(key), kKeyBytes)};
-    const QByteArray sealed = seal(derived.get(), plain.bytes, kWrapData);
+    const auto sealed = seal(derived.get(), plain.bytes, kWrapData);
+    if (!sealed)
+        return QString();
     return QStringList{kWrapVersion, QString::number(kOpsLimit), QString::number(kMemLimit),
-                       QString::fromLatin1(salt.toBase64()), QString::fromLatin1(sealed.toBase64())}
+                       QString::fromLatin1(salt.toBase64()), QString::fromLatin1(sealed->toBase64())}
         .join(QLatin1Char('$'));
 }
 
@@ -270,6 +285,162 @@ QString valueText(const QVariant &stored)
     return stored.isNull() ? QString() : stored.toString();
 }
 
+// The cause of a failed statement, as the end of a sentence without its full stop.
+QString causeOf(const QSqlError &error)
+{
+    QString cause = databaseErrorText(error).section(QLatin1Char('\n'), 0, 0);
+    if (cause.endsWith(QLatin1Char('.')))
+        cause.chop(1);
+    return cause;
+}
+
+struct KeyRow {
+    qint64 rowId = -1;
+    QString wrapped;
+    bool madeNow = false; // by this run, its key still at hand
+};
+
+// Every row of the vault table (none when there is no table yet). False when they
+// cannot be read: a busy or damaged database is not one without a vault.
+bool readKeyRows(QSqlDatabase db, QList<KeyRow> *rows, QString *error)
+{
+    rows->clear();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name = '%1' "
+                               "COLLATE NOCASE").arg(QLatin1String(kTable)))
+        || !q.next()) {
+        *error = causeOf(q.lastError());
+        return false;
+    }
+    if (q.value(0).toInt() == 0)
+        return true;
+    if (!q.exec(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
+                    .arg(quoteIdentifier(QLatin1String(kKeyField)), quotedTable(QStringLiteral("main"))))) {
+        *error = causeOf(q.lastError());
+        return false;
+    }
+    while (q.next())
+        rows->append({q.value(0).toLongLong(), valueText(q.value(1)), false});
+    if (q.lastError().isValid()) {
+        *error = causeOf(q.lastError());
+        return false;
+    }
+    return true;
+}
+
+QString severalKeys(const QString &file, qsizetype count)
+{
+    return QStringLiteral("в базе данных \"%1\" несколько ключей хранилища (%2); программа не выбирает "
+                          "между ними и не добавляет новый, их нужно разобрать вручную")
+        .arg(file)
+        .arg(count);
+}
+
+// Makes the vault's key into `key` and stores it wrapped under the password, in one
+// write transaction with the check that there is none yet: of two copies of the program
+// starting together, the second finds the key the first made. `rows` is then what the
+// check found (the new key's row, or the rows another copy stored).
+bool createKey(QSqlDatabase db, const QString &password, unsigned char *key, QList<KeyRow> *rows, QString *error)
+{
+    crypto_aead_xchacha20poly1305_ietf_keygen(key);
+    const QString fresh = wrapKey(key, password);
+    if (fresh.isEmpty()) {
+        *error = QStringLiteral("не хватает памяти");
+        return false;
+    }
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        *error = causeOf(q.lastError());
+        return false;
+    }
+    bool ok = readKeyRows(db, rows, error);
+    if (ok && rows->isEmpty()) {
+        const qint64 rowId = storeWrapped(db, QStringLiteral("main"), fresh, -1, error);
+        ok = rowId >= 0 && q.exec(QStringLiteral("COMMIT"));
+        if (ok)
+            rows->append({rowId, fresh, true});
+        else if (rowId >= 0)
+            *error = causeOf(q.lastError());
+    } else if (ok) {
+        q.exec(QStringLiteral("COMMIT")); // only read: another copy made the key meanwhile
+        return true;
+    }
+    if (!ok) {
+        rows->clear();
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
+    return ok;
+}
+
+// The key is the vault's for the rest of the run.
+void keep(Guarded key, const QString &file, qint64 rowId)
+{
+    State &s = state();
+    sodium_mprotect_noaccess(key.get());
+    s.key = std::move(key);
+    ++s.generation;
+    s.file = file;
+    s.rowId = rowId;
+    s.reason.clear();
+}
+
+// The keeper whose passwords the vault encrypts: its window and field.
+struct Keeper {
+    QString window;
+    QString field;
+};
+
+Keeper &keeper()
+{
+    static Keeper k;
+    return k;
+}
+
+// Whether the keeper holds a password encrypted by the vault; nothing when that cannot
+// be told (the reason in *error).
+std::optional<bool> keeperHasEncrypted(QString *error)
+{
+    const Keeper &k = keeper();
+    if (k.window.isEmpty())
+        return false;
+    const RecordSource source = settings::recordSource(k.window);
+    if (!QFileInfo(source.database).isFile())
+        return false;
+    Connection c(source.database);
+    if (!c.isOpen()) {
+        *error = c.error();
+        return std::nullopt;
+    }
+    QSqlQuery q(c.db());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+    q.addBindValue(source.recordSource);
+    if (!q.exec() || !q.next()) {
+        *error = causeOf(q.lastError());
+        return std::nullopt;
+    }
+    if (q.value(0).toInt() == 0)
+        return false;
+    if (!q.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE substr(%2, 1, ?) = ? LIMIT 1")
+                       .arg(quoteIdentifier(source.recordSource), quoteIdentifier(k.field)))) {
+        *error = causeOf(q.lastError());
+        return std::nullopt;
+    }
+    q.addBindValue(int(kValuePrefix.size()));
+    q.addBindValue(QString(kValuePrefix));
+    if (!q.exec()) {
+        *error = causeOf(q.lastError());
+        return std::nullopt;
+    }
+    const bool found = q.next();
+    if (q.lastError().isValid()) {
+        *error = causeOf(q.lastError());
+        return std::nullopt;
+    }
+    return found;
+}
+
 class PasswordCodec : public FieldCodec
 {
 public:
@@ -280,7 +451,9 @@ public:
         const QString value = valueText(stored);
         if (!isEncrypted(value))
             return value;
-        return decrypted(value).value_or(QString());
+        std::optional<QString> text = decrypt(value, m_table, m_field);
+        remember(value, text.has_value());
+        return text.value_or(QString()); // the box's own copy; the codec keeps none
     }
 
     QVariant toStored(const QString &text) const override
@@ -299,7 +472,7 @@ public:
                                   "Зашифрованные пароли не показываются, поле пароля не изменяется.")
                 .arg(lockReason());
         const QString value = valueText(stored);
-        if (isEncrypted(value) && !decrypted(value))
+        if (isEncrypted(value) && !readable(value))
             return QStringLiteral("Пароль не удаётся расшифровать: он записан ключом другого хранилища "
                                   "(из другой базы данных) или повреждён.\n"
                                   "Такое поле показано пустым и не изменяется, пока в него не введён "
@@ -316,23 +489,31 @@ public:
     }
 
 private:
-    // Showing a record asks for a value's text and whether it is readable: one
-    // decryption serves both.
-    std::optional<QString> decrypted(const QString &value) const
+    // Showing a record asks for a value's text and then whether it is readable: the
+    // answer of the first decryption serves the second. Only the answer is kept, never
+    // the decrypted text.
+    void remember(const QString &value, bool isReadable) const
+    {
+        m_lastValue = value;
+        m_lastGeneration = state().generation;
+        m_lastReadable = isReadable;
+    }
+    bool readable(const QString &value) const
     {
         if (value != m_lastValue || state().generation != m_lastGeneration) {
-            m_lastValue = value;
-            m_lastGeneration = state().generation;
-            m_lastText = decrypt(value, m_table, m_field);
+            std::optional<QString> text = decrypt(value, m_table, m_field);
+            remember(value, text.has_value());
+            if (text)
+                wipe(*text);
         }
-        return m_lastText;
+        return m_lastReadable;
     }
 
     QString m_table;
     QString m_field;
-    mutable QString m_lastValue;
+    mutable QString m_lastValue; // encrypted
     mutable quint64 m_lastGeneration = 0;
-    mutable std::optional<QString> m_lastText;
+    mutable bool m_lastReadable = false;
 };
 
 } // namespace
@@ -387,29 +568,25 @@ bool unlock(const QString &loginPassword)
         return false;
     }
     QSqlDatabase db = c.db();
-    qint64 rowId = -1;
-    QString wrapped;
-    {
-        QSqlQuery q(db);
-        // A database of an older version may lack the table: it gets one with a new key.
-        if (db.tables().contains(QLatin1String(kTable), Qt::CaseInsensitive)) {
-            if (!q.exec(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
-                            .arg(quoteIdentifier(QLatin1String(kKeyField)), quotedTable(QStringLiteral("main"))))) {
-                s.reason = QStringLiteral("не удалось прочитать ключ хранилища: %1").arg(q.lastError().text());
-                return false;
-            }
-            while (q.next()) {
-                if (!valueText(q.value(1)).isEmpty()) {
-                    rowId = q.value(0).toLongLong();
-                    wrapped = q.value(1).toString();
-                    break;
-                }
-            }
-        }
+    QList<KeyRow> rows;
+    QString error;
+    // A database that cannot be read now (busy, damaged) is not a database without a
+    // vault: nothing is made then.
+    if (!readKeyRows(db, &rows, &error)) {
+        s.reason = QStringLiteral("не удалось прочитать ключ хранилища в базе данных \"%1\": %2").arg(file, error);
+        return false;
     }
-
-    if (rowId >= 0) {
-        switch (unwrapKey(wrapped, loginPassword, key.get())) {
+    if (rows.isEmpty() && !createKey(db, loginPassword, key.get(), &rows, &error)) {
+        s.reason = QStringLiteral("не удалось создать ключ хранилища в базе данных \"%1\": %2").arg(file, error);
+        return false;
+    }
+    if (rows.size() > 1) {
+        s.reason = severalKeys(file, rows.size());
+        return false;
+    }
+    // A key made just now is in `key` already; one found is unwrapped into it.
+    if (!rows.first().madeNow) {
+        switch (unwrapKey(rows.first().wrapped, loginPassword, key.get())) {
         case Unwrap::Ok:
             break;
         case Unwrap::Damaged:
@@ -421,32 +598,8 @@ bool unlock(const QString &loginPassword)
                            .arg(file);
             return false;
         }
-    } else {
-        crypto_aead_xchacha20poly1305_ietf_keygen(key.get());
-        const QString fresh = wrapKey(key.get(), loginPassword);
-        QString error = QStringLiteral("не хватает памяти");
-        if (!fresh.isEmpty() && db.transaction()) {
-            rowId = storeWrapped(db, QStringLiteral("main"), fresh, -1, &error);
-            if (rowId < 0 || !db.commit()) {
-                if (rowId >= 0)
-                    error = db.lastError().text();
-                db.rollback();
-                rowId = -1;
-            }
-        } else if (!fresh.isEmpty()) {
-            error = db.lastError().text();
-        }
-        if (rowId < 0) {
-            s.reason = QStringLiteral("не удалось создать ключ хранилища: %1").arg(error);
-            return false;
-        }
     }
-    sodium_mprotect_noaccess(key.get());
-    s.key = std::move(key);
-    ++s.generation;
-    s.file = file;
-    s.rowId = rowId;
-    s.reason.clear();
+    keep(std::move(key), file, rows.first().rowId);
     return true;
 }
 
@@ -461,12 +614,14 @@ std::optional<QString> encrypt(const QString &text, const QString &table, const 
     if (!s.key)
         return std::nullopt;
     const Wiped plain{text.toUtf8()};
-    QByteArray sealed;
+    std::optional<QByteArray> sealed;
     {
         const KeyAccess key(s.key.get());
         sealed = seal(key.get(), plain.bytes, associatedData(table, field));
     }
-    return kValuePrefix + QString::fromLatin1(sealed.toBase64());
+    if (!sealed)
+        return std::nullopt;
+    return kValuePrefix + QString::fromLatin1(sealed->toBase64());
 }
 
 std::optional<QString> decrypt(const QString &stored, const QString &table, const QString &field)
@@ -494,16 +649,58 @@ std::optional<QString> decrypt(const QString &stored, const QString &table, cons
 bool rewrapWith(QSqlDatabase db, const QString &newLoginPassword, const std::function<bool()> &write)
 {
     State &s = state();
-    if (!s.key)
-        return write();
     const auto refuse = [](const QString &reason) {
         msgBox(QStringLiteral("Пароль не сменён: не удалось записать ключ хранилища паролей (%1).").arg(reason),
                MsgButtons::OK, MsgIcon::Exclamation);
         return false;
     };
 
+    // Without this run's key: a vault in the database keeps the keeper's passwords
+    // readable only under the old password, so the change is refused while it holds
+    // any; when it holds none, a fresh key under the new password takes its place.
+    Guarded fresh;
+    QString file = s.file;
+    qint64 rowId = s.rowId;
+    if (!s.key) {
+        file = settings::defaultDatabase();
+        if (!QFileInfo(file).isFile())
+            return write(); // no vault: the next login makes one
+        QList<KeyRow> rows;
+        QString error;
+        {
+            Connection c(file);
+            if (!c.isOpen())
+                return refuse(c.error());
+            if (!readKeyRows(c.db(), &rows, &error))
+                return refuse(error);
+        }
+        if (rows.isEmpty())
+            return write();
+        if (rows.size() > 1)
+            return refuse(severalKeys(file, rows.size()));
+        const std::optional<bool> held = keeperHasEncrypted(&error);
+        if (!held)
+            return refuse(QStringLiteral("не удалось проверить пароли Хранителя паролей: %1").arg(error));
+        if (*held) {
+            msgBox(QStringLiteral("Пароль не сменён.\nХранилище паролей в этом сеансе не открыто (%1), а пароли, "
+                                  "сохранённые в Хранителе паролей, зашифрованы его ключом, который открывается "
+                                  "только прежним паролем входа. После смены пароля их уже нельзя было бы прочитать.\n"
+                                  "Закройте программу, войдите в неё снова с прежним паролем, убедитесь, что "
+                                  "Хранитель паролей показывает пароли, и смените пароль ещё раз.")
+                       .arg(lockReason()),
+                   MsgButtons::OK, MsgIcon::Exclamation);
+            return false;
+        }
+        if (!sodiumReady() || !(fresh = guarded(kKeyBytes)))
+            return refuse(QStringLiteral("не хватает памяти"));
+        crypto_aead_xchacha20poly1305_ietf_keygen(fresh.get());
+        rowId = rows.first().rowId;
+    }
+
     QString wrapped;
-    {
+    if (fresh) {
+        wrapped = wrapKey(fresh.get(), newLoginPassword);
+    } else {
         const KeyAccess key(s.key.get());
         wrapped = wrapKey(key.get(), newLoginPassword);
     }
@@ -512,13 +709,13 @@ bool rewrapWith(QSqlDatabase db, const QString &newLoginPassword, const std::fun
 
     // On another file the program's own database joins this connection, so that one
     // transaction holds both writes.
-    const bool attach = !sameFile(db.databaseName(), s.file);
+    const bool attach = !sameFile(db.databaseName(), file);
     const QString schema = attach ? QStringLiteral("velmora_vault") : QStringLiteral("main");
     if (attach) {
         QSqlQuery a(db);
         if (!a.prepare(QStringLiteral("ATTACH DATABASE ? AS velmora_vault")))
             return refuse(a.lastError().text());
-        a.addBindValue(s.file);
+        a.addBindValue(file);
         if (!a.exec())
             return refuse(a.lastError().text());
     }
@@ -533,7 +730,7 @@ bool rewrapWith(QSqlDatabase db, const QString &newLoginPassword, const std::fun
         return refuse(reason);
     }
     QString error;
-    const qint64 row = storeWrapped(db, schema, wrapped, s.rowId, &error);
+    const qint64 row = storeWrapped(db, schema, wrapped, rowId, &error);
     bool ok = row >= 0;
     bool wrote = ok && write(); // the record's write reports its own failure
     if (wrote && !db.commit()) {
@@ -546,9 +743,18 @@ bool rewrapWith(QSqlDatabase db, const QString &newLoginPassword, const std::fun
     detach();
     if (!ok)
         return refuse(error);
-    if (wrote)
+    if (!wrote)
+        return false;
+    if (fresh)
+        keep(std::move(fresh), file, row);
+    else
         s.rowId = row;
-    return wrote;
+    return true;
+}
+
+void setKeeper(const QString &window, const QString &field)
+{
+    keeper() = {window, field};
 }
 
 std::shared_ptr<FieldCodec> passwordCodec(const QString &table, const QString &field)

@@ -17,6 +17,10 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <chrono>
+#include <latch>
+#include <thread>
+
 using namespace platform;
 
 namespace {
@@ -103,6 +107,7 @@ private slots:
         // The keeper uses the program's own database, so the first run makes it.
         settings::registerRecordSource(QStringLiteral("Form6"),
                                        {QStringLiteral("passwords"), {QStringLiteral("name"), QStringLiteral("password")}});
+        vault::setKeeper(QStringLiteral("Form6"));
     }
 
     void init()
@@ -336,16 +341,190 @@ private slots:
         QCOMPARE(vault::decrypt(sealed, kTable, kField), QStringLiteral("секрет"));
     }
 
-    void withoutAKeyOnlyTheRecordIsWritten()
+    // A change of the login password while this run has not opened the vault: it would
+    // leave the keeper's passwords readable only under the old password, so it is refused
+    // while the keeper holds any; without such passwords a fresh key under the new
+    // password serves; without a vault only the record is written.
+    void changeWithoutTheKeyAtHand_data()
+    {
+        QTest::addColumn<QString>("vault");     // "one", "none"
+        QTest::addColumn<QStringList>("stored"); // the keeper's passwords
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("a password encrypted under the key") << "one" << QStringList{"", "clear", "sealed"} << false;
+        QTest::newRow("no password under the key") << "one" << QStringList{"", "clear"} << true;
+        QTest::newRow("an empty keeper") << "one" << QStringList{} << true;
+        QTest::newRow("no vault at all") << "none" << QStringList{"clear"} << true;
+    }
+    void changeWithoutTheKeyAtHand()
+    {
+        QFETCH(QString, vault);
+        QFETCH(QStringList, stored);
+        QFETCH(bool, changed);
+        QVERIFY(vault::unlock(QStringLiteral("старый")));
+        const QString sealed = *vault::encrypt(QStringLiteral("секрет"), kTable, kField);
+        vault::lock();
+        if (vault == QLatin1String("none"))
+            QVERIFY(sqlitefile::exec(vaultFile(), {QStringLiteral("DELETE FROM vault")}));
+        for (QString &v : stored)
+            if (v == QLatin1String("sealed"))
+                v = sealed;
+        addPasswords(stored);
+        const QVariant before = wrappedKey();
+        QVERIFY(sqlitefile::exec(vaultFile(), {QStringLiteral("CREATE TABLE cred (pass TEXT)"),
+                                               QStringLiteral("INSERT INTO cred VALUES ('old')")}));
+
+        const QString conn = QStringLiteral("change");
+        bool done = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+            db.setDatabaseName(vaultFile());
+            QVERIFY(db.open());
+            done = vault::rewrapWith(db, QStringLiteral("новый"), [&] {
+                return QSqlQuery(db).exec(QStringLiteral("UPDATE cred SET pass = 'new'"));
+            });
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(conn);
+        QCOMPARE(done, changed);
+        QCOMPARE(sqlitefile::value(vaultFile(), QStringLiteral("SELECT pass FROM cred")).toString(),
+                 changed ? QStringLiteral("new") : QStringLiteral("old"));
+        QCOMPARE(storedPasswords(), stored);
+        const auto &calls = dialogs_test::msgBoxCalls();
+        if (!changed) {
+            // Said, with why and what to do; the vault stays as it was.
+            QCOMPARE(calls.size(), 1);
+            QVERIFY2(calls.first().text.startsWith(QStringLiteral("Пароль не сменён")), qPrintable(calls.first().text));
+            QVERIFY2(calls.first().text.contains(QStringLiteral("войдите в неё снова с прежним паролем")),
+                     qPrintable(calls.first().text));
+            QCOMPARE(wrappedKey(), before);
+            QVERIFY(!vault::isUnlocked());
+            QVERIFY(vault::unlock(QStringLiteral("старый")));
+            QCOMPARE(vault::decrypt(sealed, kTable, kField), QStringLiteral("секрет"));
+            return;
+        }
+        QVERIFY(calls.isEmpty());
+        if (vault == QLatin1String("none")) {
+            // Nothing to wrap: the next login makes the vault.
+            QVERIFY(!wrappedKey().isValid());
+            QVERIFY(!vault::isUnlocked());
+            return;
+        }
+        // The fresh key is this run's and the next run's, under the new password, in the
+        // same one row.
+        QVERIFY(wrappedKey() != before);
+        QCOMPARE(sqlitefile::count(vaultFile(), QStringLiteral("vault")), 1);
+        QVERIFY(vault::isUnlocked());
+        const QString fresh = *vault::encrypt(QStringLiteral("новый секрет"), kTable, kField);
+        vault::lock();
+        QVERIFY(!vault::unlock(QStringLiteral("старый")));
+        QVERIFY(vault::unlock(QStringLiteral("новый")));
+        QCOMPARE(vault::decrypt(fresh, kTable, kField), QStringLiteral("новый секрет"));
+    }
+
+    // A database that cannot be read now is not one without a vault: the login says so
+    // and makes nothing, and a later one opens the same key.
+    void busyDatabaseIsNotAMissingVault_data()
+    {
+        QTest::addColumn<bool>("vaultThere");
+        QTest::newRow("fresh database") << false;
+        QTest::newRow("vault made before") << true;
+    }
+    void busyDatabaseIsNotAMissingVault()
+    {
+        QFETCH(bool, vaultThere);
+        QString sealed;
+        if (vaultThere) {
+            QVERIFY(vault::unlock(QStringLiteral("pw")));
+            sealed = *vault::encrypt(QStringLiteral("секрет"), kTable, kField);
+            vault::lock();
+        }
+        const QVariant before = wrappedKey();
+        const QString conn = QStringLiteral("other program");
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+            other.setDatabaseName(vaultFile());
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+
+            QVERIFY(!vault::unlock(QStringLiteral("pw")));
+            QVERIFY2(vault::lockReason().contains(QStringLiteral("занята другой программой")),
+                     qPrintable(vault::lockReason()));
+
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("ROLLBACK")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(conn);
+        QCOMPARE(wrappedKey(), before);
+        QCOMPARE(sqlitefile::count(vaultFile(), QStringLiteral("vault")), vaultThere ? 1 : 0);
+        QVERIFY(vault::unlock(QStringLiteral("pw")));
+        QCOMPARE(sqlitefile::count(vaultFile(), QStringLiteral("vault")), 1);
+        if (vaultThere)
+            QCOMPARE(vault::decrypt(sealed, kTable, kField), QStringLiteral("секрет"));
+    }
+
+    // Another copy of the program makes the vault while this one looks: this one waits
+    // for it and opens the key it made, and the database keeps one key.
+    void copyMakingTheVaultMeanwhileIsWaitedFor()
+    {
+        QVERIFY(vault::unlock(QStringLiteral("pw")));
+        const QString theirs = wrappedKey().toString();
+        const QString sealed = *vault::encrypt(QStringLiteral("секрет"), kTable, kField);
+        vault::lock();
+        QVERIFY(sqlitefile::exec(vaultFile(), {QStringLiteral("DELETE FROM vault")}));
+
+        std::latch begun(1);
+        std::thread other([&] {
+            const QString conn = QStringLiteral("other copy");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+                db.setDatabaseName(vaultFile());
+                db.open();
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+                q.prepare(QStringLiteral("INSERT INTO vault (key) VALUES (?)"));
+                q.addBindValue(theirs);
+                q.exec();
+                begun.count_down();
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                q.exec(QStringLiteral("COMMIT"));
+                q.finish();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(conn);
+        });
+        begun.wait();
+        const bool opened = vault::unlock(QStringLiteral("pw"));
+        other.join();
+        QVERIFY2(opened, qPrintable(vault::lockReason()));
+        QCOMPARE(sqlitefile::count(vaultFile(), QStringLiteral("vault")), 1);
+        QCOMPARE(wrappedKey().toString(), theirs);
+        QCOMPARE(vault::decrypt(sealed, kTable, kField), QStringLiteral("секрет"));
+    }
+
+    // More than one key row: which one is the vault cannot be told. The login says so,
+    // a change of password is refused, and no row is added or changed.
+    void severalKeysAreSaidNeverAddedTo()
     {
         QVERIFY(vault::unlock(QStringLiteral("pw")));
         vault::lock();
-        const QString before = wrappedKey().toString();
+        const QString first = wrappedKey().toString();
+        QVERIFY(vault::unlock(QStringLiteral("pw")));
+        vault::lock();
+        QVERIFY(sqlitefile::exec(vaultFile(), {QStringLiteral("INSERT INTO vault (key) VALUES ('%1')").arg(first)}));
+        const auto before = sqlitefile::rows(vaultFile(), QStringLiteral("SELECT rowid, key FROM vault"));
+        QCOMPARE(before.size(), 2);
+
+        QVERIFY(!vault::unlock(QStringLiteral("pw")));
+        QVERIFY2(vault::lockReason().contains(QStringLiteral("несколько ключей")), qPrintable(vault::lockReason()));
+
         bool wrote = false;
-        QSqlDatabase db; // not used without a key
-        QVERIFY(vault::rewrapWith(db, QStringLiteral("new"), [&] { return wrote = true; }));
-        QVERIFY(wrote);
-        QCOMPARE(wrappedKey().toString(), before);
+        QSqlDatabase db; // not reached
+        QVERIFY(!vault::rewrapWith(db, QStringLiteral("new"), [&] { return wrote = true; }));
+        QVERIFY(!wrote);
+        QCOMPARE(dialogs_test::msgBoxCalls().size(), 1);
+        QVERIFY2(dialogs_test::msgBoxCalls().first().text.contains(QStringLiteral("несколько ключей")),
+                 qPrintable(dialogs_test::msgBoxCalls().first().text));
+        QCOMPARE(sqlitefile::rows(vaultFile(), QStringLiteral("SELECT rowid, key FROM vault")), before);
     }
 
     void codecTypedPasswordIsStoredEncrypted()
