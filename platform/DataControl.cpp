@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QUuid>
 
+#include <algorithm>
 #include <limits>
 
 #include <sys/stat.h>
@@ -556,9 +557,25 @@ bool DataControl::writePending()
     // A file deleted or moved away while the window is open takes no write (the engine
     // would call it read-only); a file put back in its place is opened again.
     if (!followFile()) {
-        report(tr("Не удалось записать запись в таблицу \"%1\" базы данных \"%2\": файла базы данных больше нет "
-                  "на этом месте (он удалён или перемещён).\nИзменения остаются в окне: верните файл на место и "
-                  "перейдите к другой записи, чтобы их сохранить.").arg(m_table, m_database));
+        const QString gone = tr("Не удалось записать запись в таблицу \"%1\" базы данных \"%2\": файла базы данных "
+                                "больше нет на этом месте (он удалён или перемещён).").arg(m_table, m_database);
+        if (!m_closing) {
+            report(gone + tr("\nИзменения остаются в окне: верните файл на место и перейдите к другой записи, "
+                             "чтобы их сохранить."));
+            return false;
+        }
+        // The window is going: the message keeps what was typed, to be copied from it.
+        QString kept;
+        for (const QString &f : fieldNames()) {
+            const QString key = f.toLower();
+            if (!m_edited.contains(key))
+                continue;
+            const bool secret = std::any_of(m_bindings.cbegin(), m_bindings.cend(), [&](const Binding &b) {
+                return b.codec && b.field.toLower() == key;
+            });
+            kept += QStringLiteral("\n%1: %2").arg(f, secret ? tr("(не показывается)") : m_pending.value(key));
+        }
+        report(gone + tr("\nИзменения не сохранены. Вот они:") + kept);
         return false;
     }
 
@@ -718,7 +735,9 @@ void DataControl::close()
         m_pending.clear();
         m_edited.clear();
     } else {
+        m_closing = true;
         writePending(); // a failure is reported; the control closes all the same
+        m_closing = false;
     }
     m_open = false;
     QSqlDatabase::database(m_connection, false).close();

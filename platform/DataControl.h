@@ -186,6 +186,7 @@ private:
     QSet<QString> m_held; // by lower-case field name
     bool m_heldReported = false;
     bool m_writesAtEnd = true;
+    bool m_closing = false; // the last write, of close()
     WriteGuard m_writeGuard;
     QLabel *m_caption = nullptr;
 };

@@ -739,6 +739,15 @@ private slots:
         QCOMPARE(w->Data1->currentRowId(), 5);
         QCOMPARE(nameOf(3), QStringLiteral("Hal"));
         QCOMPARE(addressCount(), 3);
+
+        // Gone when the window closes: the message keeps what was typed.
+        typeInto(w->Text3, QStringLiteral("new@x"));
+        QVERIFY(QFile::remove(g_database));
+        QVERIFY(forms().unload(QStringLiteral("Book")));
+        QCOMPARE(messages(), 3);
+        const QString last = dialogs_test::msgBoxCalls().last().text;
+        QVERIFY2(last.contains(QStringLiteral("файла базы данных больше нет")), qPrintable(last));
+        QVERIFY2(last.endsWith(QStringLiteral("Изменения не сохранены. Вот они:\ne-mail: new@x")), qPrintable(last));
     }
 
     void closeIsFinalEvenWhenItsWriteFails()

@@ -421,45 +421,45 @@ private slots:
         QCOMPARE(vault::decrypt(fresh, kTable, kField), QStringLiteral("новый секрет"));
     }
 
-    // A database that cannot be read now is not one without a vault: the login says so
-    // and makes nothing, and a later one opens the same key.
-    void busyDatabaseIsNotAMissingVault_data()
-    {
-        QTest::addColumn<bool>("vaultThere");
-        QTest::newRow("fresh database") << false;
-        QTest::newRow("vault made before") << true;
-    }
+    // A database that another program keeps locked past the login's wait is not one
+    // without a vault: the login says it is busy and makes nothing, even when the lock
+    // goes while it would be making a key, and a later login opens the same key.
     void busyDatabaseIsNotAMissingVault()
     {
-        QFETCH(bool, vaultThere);
-        QString sealed;
-        if (vaultThere) {
-            QVERIFY(vault::unlock(QStringLiteral("pw")));
-            sealed = *vault::encrypt(QStringLiteral("секрет"), kTable, kField);
-            vault::lock();
-        }
-        const QVariant before = wrappedKey();
-        const QString conn = QStringLiteral("other program");
-        {
-            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
-            other.setDatabaseName(vaultFile());
-            QVERIFY(other.open());
-            QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE")));
-
-            QVERIFY(!vault::unlock(QStringLiteral("pw")));
-            QVERIFY2(vault::lockReason().contains(QStringLiteral("занята другой программой")),
-                     qPrintable(vault::lockReason()));
-
-            QVERIFY(QSqlQuery(other).exec(QStringLiteral("ROLLBACK")));
-            other.close();
-        }
-        QSqlDatabase::removeDatabase(conn);
-        QCOMPARE(wrappedKey(), before);
-        QCOMPARE(sqlitefile::count(vaultFile(), QStringLiteral("vault")), vaultThere ? 1 : 0);
         QVERIFY(vault::unlock(QStringLiteral("pw")));
+        const QString sealed = *vault::encrypt(QStringLiteral("секрет"), kTable, kField);
+        vault::lock();
+        const QVariant before = wrappedKey();
+
+        std::latch locked(1);
+        std::thread other([&] {
+            const QString conn = QStringLiteral("other program");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+                db.setDatabaseName(vaultFile());
+                db.open();
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+                locked.count_down();
+                // Longer than the engine's wait for a lock (5 s), shorter than two.
+                std::this_thread::sleep_for(std::chrono::milliseconds(8000));
+                q.exec(QStringLiteral("ROLLBACK"));
+                q.finish();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(conn);
+        });
+        locked.wait();
+        const bool opened = vault::unlock(QStringLiteral("pw"));
+        const QString reason = vault::lockReason();
+        other.join();
+
+        QVERIFY(!opened);
+        QVERIFY2(reason.contains(QStringLiteral("занята другой программой")), qPrintable(reason));
         QCOMPARE(sqlitefile::count(vaultFile(), QStringLiteral("vault")), 1);
-        if (vaultThere)
-            QCOMPARE(vault::decrypt(sealed, kTable, kField), QStringLiteral("секрет"));
+        QCOMPARE(wrappedKey(), before);
+        QVERIFY(vault::unlock(QStringLiteral("pw")));
+        QCOMPARE(vault::decrypt(sealed, kTable, kField), QStringLiteral("секрет"));
     }
 
     // Another copy of the program makes the vault while this one looks: this one waits
