@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,6 +84,24 @@ protected:
 private:
     Kind m_kind;
 };
+
+// Runs f on the box as the kind of text box it is (QLineEdit, QPlainTextEdit or
+// QTextEdit); for another widget, f does not run and the result is its type's default.
+template <class F>
+auto withTextBox(QWidget *box, F &&f) -> decltype(f(static_cast<QLineEdit *>(nullptr)))
+{
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        return f(line);
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(box))
+        return f(plain);
+    if (auto *rich = qobject_cast<QTextEdit *>(box))
+        return f(rich);
+    using Result = decltype(f(static_cast<QLineEdit *>(nullptr)));
+    if constexpr (!std::is_void_v<Result>)
+        return Result();
+}
+
+template <class Box> constexpr bool kIsLine = std::is_same_v<std::remove_cv_t<Box>, QLineEdit>;
 
 } // namespace
 
@@ -154,37 +173,34 @@ void DataControl::bind(QWidget *box, const QString &field, std::shared_ptr<Field
     if (codec)
         box->installEventFilter(this); // typing over a held value
     m_bindings.append({box, field, std::move(codec)});
-    if (auto *line = qobject_cast<QLineEdit *>(box)) {
+    withTextBox(box, [this, index](auto *b) {
+        using Box = std::remove_pointer_t<decltype(b)>;
         // A line box cuts its text at 32,767 characters by default: a longer stored value
         // would show cut, and any edit of it would store the cut text.
-        line->setMaxLength(std::numeric_limits<int>::max());
-        connect(line, &QLineEdit::textChanged, this, [this, index] { onBoxChanged(index); });
-    }
-    else if (auto *plain = qobject_cast<QPlainTextEdit *>(box))
-        connect(plain, &QPlainTextEdit::textChanged, this, [this, index] { onBoxChanged(index); });
-    else if (auto *rich = qobject_cast<QTextEdit *>(box))
-        connect(rich, &QTextEdit::textChanged, this, [this, index] { onBoxChanged(index); });
+        if constexpr (kIsLine<Box>)
+            b->setMaxLength(std::numeric_limits<int>::max());
+        connect(b, &Box::textChanged, this, [this, index] { onBoxChanged(index); });
+    });
 }
 
 QString DataControl::boxText(const QWidget *box) const
 {
-    if (auto *line = qobject_cast<const QLineEdit *>(box))
-        return line->text();
-    if (auto *plain = qobject_cast<const QPlainTextEdit *>(box))
-        return plain->toPlainText();
-    if (auto *rich = qobject_cast<const QTextEdit *>(box))
-        return rich->toPlainText();
-    return QString();
+    return withTextBox(const_cast<QWidget *>(box), [](auto *b) {
+        if constexpr (kIsLine<std::remove_pointer_t<decltype(b)>>)
+            return b->text();
+        else
+            return b->toPlainText();
+    });
 }
 
 void DataControl::setBoxText(QWidget *box, const QString &text)
 {
-    if (auto *line = qobject_cast<QLineEdit *>(box))
-        line->setText(text);
-    else if (auto *plain = qobject_cast<QPlainTextEdit *>(box))
-        plain->setPlainText(text);
-    else if (auto *rich = qobject_cast<QTextEdit *>(box))
-        rich->setPlainText(text);
+    withTextBox(box, [&text](auto *b) {
+        if constexpr (kIsLine<std::remove_pointer_t<decltype(b)>>)
+            b->setText(text);
+        else
+            b->setPlainText(text);
+    });
 }
 
 QStringList DataControl::fieldNames() const
@@ -678,14 +694,7 @@ void DataControl::setHeldLook(QWidget *box, bool held)
 {
     // Only what this control made read-only is made writable again, with its own look.
     const char *mark = "heldPalette";
-    const auto setReadOnly = [box](bool on) {
-        if (auto *line = qobject_cast<QLineEdit *>(box))
-            line->setReadOnly(on);
-        else if (auto *plain = qobject_cast<QPlainTextEdit *>(box))
-            plain->setReadOnly(on);
-        else if (auto *rich = qobject_cast<QTextEdit *>(box))
-            rich->setReadOnly(on);
-    };
+    const auto setReadOnly = [box](bool on) { withTextBox(box, [on](auto *b) { b->setReadOnly(on); }); };
     const QVariant saved = box->property(mark);
     if (held && !saved.isValid()) {
         box->setProperty(mark, QVariant::fromValue(box->palette()));

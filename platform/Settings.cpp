@@ -1,6 +1,7 @@
 #include "platform/Settings.h"
 
 #include "platform/DataControl.h"
+#include "platform/SqlConnection.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,30 +88,11 @@ bool makeDataFolder(QString *error, QString *warning)
     return true;
 }
 
-// A connection of its own to a database file, removed when it goes.
-class Connection
+// A connection of its own to a database file.
+class Connection : public SqlConnection
 {
 public:
-    explicit Connection(const QString &path)
-        : m_name(QStringLiteral("settings-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        m_open = db.open();
-    }
-    ~Connection()
-    {
-        QSqlDatabase::database(m_name, false).close();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    Connection(const Connection &) = delete;
-    Connection &operator=(const Connection &) = delete;
-    bool isOpen() const { return m_open; }
-    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
-
-private:
-    QString m_name;
-    bool m_open = false;
+    explicit Connection(const QString &path) : SqlConnection(QStringLiteral("settings"), path) {}
 };
 
 // The registered tables that the database lacks (by name, letter case aside), each once.

@@ -1,12 +1,13 @@
 #include "platform/Vault.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Sodium.h"
+#include "platform/SqlConnection.h"
 
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
-#include <QUuid>
 
 #include <sodium.h>
 
@@ -35,12 +36,6 @@ const QByteArray kWrapData("vault key v1");
 
 const char *kTable = "vault";
 const char *kKeyField = "key";
-
-bool sodiumReady()
-{
-    static const bool ready = sodium_init() >= 0;
-    return ready;
-}
 
 // Memory from libsodium's guarded allocator, wiped and freed when it goes.
 struct SodiumFree {
@@ -209,34 +204,11 @@ bool sameFile(const QString &a, const QString &b)
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-// A connection of the vault's own to a database file, closed and removed when it goes.
-class Connection
+// A connection of the vault's own to a database file.
+class Connection : public SqlConnection
 {
 public:
-    explicit Connection(const QString &file)
-        : m_name(QStringLiteral("vault-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(file);
-        m_open = db.open();
-        if (!m_open)
-            m_error = db.lastError().text();
-    }
-    ~Connection()
-    {
-        QSqlDatabase::database(m_name, false).close();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    Connection(const Connection &) = delete;
-    Connection &operator=(const Connection &) = delete;
-    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
-    bool isOpen() const { return m_open; }
-    QString error() const { return m_error; }
-
-private:
-    QString m_name;
-    bool m_open = false;
-    QString m_error;
+    explicit Connection(const QString &file) : SqlConnection(QStringLiteral("vault"), file) {}
 };
 
 QString quotedTable(const QString &schema)

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <latch>
+#include <memory>
 #include <thread>
 
 using namespace platform;
@@ -73,6 +74,34 @@ struct Keeper {
     void next() { QTest::mouseClick(data->findChild<QToolButton *>(QStringLiteral("Next")), Qt::LeftButton); }
     void first() { QTest::mouseClick(data->findChild<QToolButton *>(QStringLiteral("First")), Qt::LeftButton); }
 };
+
+// Another program on the vault's database, in a thread of its own: it opens a
+// transaction with `begin`, runs the statements, and returns once it has; the thread
+// then holds the transaction for `ms` milliseconds and ends it with `end`.
+std::thread otherProgram(const QString &begin, const QStringList &statements, int ms, const QString &end)
+{
+    auto started = std::make_shared<std::latch>(1);
+    std::thread t([=] {
+        const QString conn = QStringLiteral("other program");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+            db.setDatabaseName(vaultFile());
+            db.open();
+            QSqlQuery q(db);
+            q.exec(begin);
+            for (const QString &statement : statements)
+                q.exec(statement);
+            started->count_down();
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            q.exec(end);
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(conn);
+    });
+    started->wait();
+    return t;
+}
 
 } // namespace
 
@@ -431,25 +460,8 @@ private slots:
         vault::lock();
         const QVariant before = wrappedKey();
 
-        std::latch locked(1);
-        std::thread other([&] {
-            const QString conn = QStringLiteral("other program");
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
-                db.setDatabaseName(vaultFile());
-                db.open();
-                QSqlQuery q(db);
-                q.exec(QStringLiteral("BEGIN EXCLUSIVE"));
-                locked.count_down();
-                // Longer than the engine's wait for a lock (5 s), shorter than two.
-                std::this_thread::sleep_for(std::chrono::milliseconds(8000));
-                q.exec(QStringLiteral("ROLLBACK"));
-                q.finish();
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(conn);
-        });
-        locked.wait();
+        // Longer than the engine's wait for a lock (5 s), shorter than two.
+        std::thread other = otherProgram(QStringLiteral("BEGIN EXCLUSIVE"), {}, 8000, QStringLiteral("ROLLBACK"));
         const bool opened = vault::unlock(QStringLiteral("pw"));
         const QString reason = vault::lockReason();
         other.join();
@@ -472,27 +484,9 @@ private slots:
         vault::lock();
         QVERIFY(sqlitefile::exec(vaultFile(), {QStringLiteral("DELETE FROM vault")}));
 
-        std::latch begun(1);
-        std::thread other([&] {
-            const QString conn = QStringLiteral("other copy");
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
-                db.setDatabaseName(vaultFile());
-                db.open();
-                QSqlQuery q(db);
-                q.exec(QStringLiteral("BEGIN IMMEDIATE"));
-                q.prepare(QStringLiteral("INSERT INTO vault (key) VALUES (?)"));
-                q.addBindValue(theirs);
-                q.exec();
-                begun.count_down();
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                q.exec(QStringLiteral("COMMIT"));
-                q.finish();
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(conn);
-        });
-        begun.wait();
+        std::thread other = otherProgram(QStringLiteral("BEGIN IMMEDIATE"),
+                                         {QStringLiteral("INSERT INTO vault (key) VALUES ('%1')").arg(theirs)}, 500,
+                                         QStringLiteral("COMMIT"));
         const bool opened = vault::unlock(QStringLiteral("pw"));
         other.join();
         QVERIFY2(opened, qPrintable(vault::lockReason()));
