@@ -750,6 +750,37 @@ private slots:
         QVERIFY2(last.endsWith(QStringLiteral("Изменения не сохранены. Вот они:\ne-mail: new@x")), qPrintable(last));
     }
 
+    // A codec that cannot make a stored value of a typed text (no key, say): nothing of
+    // the record is written, the message names the field, and the edit stays pending.
+    void codecThatCannotStoreKeepsTheEdit()
+    {
+        struct Refusing : FieldCodec {
+            QString toText(const QVariant &stored) const override { return stored.toString(); }
+            QVariant toStored(const QString &) const override { return QVariant(); }
+        };
+        BookWindow *w = book();
+        w->Data1->close();
+        auto *secret = makeTextBox(w, QStringLiteral("Secret"), 120, 2000, 3000, 300);
+        w->Data1->bind(secret, QStringLiteral("note"), std::make_shared<Refusing>());
+        w->Data1->open();
+        QCOMPARE(secret->text(), QStringLiteral("n3"));
+        typeInto(w->Text1, QStringLiteral("Hal"));
+        typeInto(secret, QStringLiteral("hidden"));
+
+        click(w, QStringLiteral("Next"));
+
+        QCOMPARE(messages(), 1);
+        const QString said = dialogs_test::msgBoxCalls().first().text;
+        QVERIFY2(said.contains(QStringLiteral("\"note\"")) && said.contains(QStringLiteral("не удалось подготовить")),
+                 qPrintable(said));
+        QCOMPARE(w->Data1->currentRowId(), 3);
+        QCOMPARE(secret->text(), QStringLiteral("hidden"));
+        QVERIFY(w->Data1->isFieldEdited(QStringLiteral("note")));
+        QCOMPARE(nameOf(3), QStringLiteral("Ann"));
+        QCOMPARE(sqlitefile::value(g_database, QStringLiteral("SELECT note FROM address WHERE rowid = 3")).toString(),
+                 QStringLiteral("n3"));
+    }
+
     void closeIsFinalEvenWhenItsWriteFails()
     {
         QVERIFY(sqlitefile::exec(g_database, {QStringLiteral(

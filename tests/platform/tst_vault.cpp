@@ -208,6 +208,8 @@ private slots:
         QTest::newRow("unknown version") << "version" << "повреждён";
         QTest::newRow("a part missing") << "part" << "повреждён";
         QTest::newRow("memory beyond reason") << "memory" << "повреждён";
+        // Just past the bound: a cost that large is refused before any of it runs.
+        QTest::newRow("time beyond reason") << "time" << "повреждён";
         QTest::newRow("sealed key cut short") << "short" << "повреждён";
         QTest::newRow("sealed key tampered") << "tamper" << "не подходит";
         QTest::newRow("salt tampered") << "salt" << "не подходит";
@@ -235,6 +237,8 @@ private slots:
             damaged = (parts.removeAt(3), parts.join(QLatin1Char('$')));
         else if (damage == QLatin1String("memory"))
             damaged = (parts[2] = QStringLiteral("1099511627776"), parts.join(QLatin1Char('$')));
+        else if (damage == QLatin1String("time"))
+            damaged = (parts[1] = QStringLiteral("17"), parts.join(QLatin1Char('$')));
         else if (damage == QLatin1String("short"))
             damaged = (parts[4].chop(8), parts.join(QLatin1Char('$')));
         else if (damage == QLatin1String("tamper"))
@@ -245,6 +249,8 @@ private slots:
 
         QVERIFY(!vault::unlock(QStringLiteral("pw")));
         QVERIFY2(vault::lockReason().contains(reason), qPrintable(vault::lockReason()));
+        // Damaged is told before any key is derived: it is not the answer of a wrong password.
+        QCOMPARE(vault::lockReason().contains(QStringLiteral("не подходит")), reason == QStringLiteral("не подходит"));
         QVERIFY(!vault::encrypt(QStringLiteral("x"), kTable, kField));
         // Kept as it was for whoever can mend it; no second vault beside it.
         QCOMPARE(wrappedKey().toString(), damaged);
@@ -367,6 +373,35 @@ private slots:
         vault::lock();
         QVERIFY(!vault::unlock(QStringLiteral("старый")));
         QVERIFY(vault::unlock(QStringLiteral("новый")));
+        QCOMPARE(vault::decrypt(sealed, kTable, kField), QStringLiteral("секрет"));
+    }
+
+    // The vault's row deleted during the run: the next change of password stores the
+    // key in a row of its own, the one after it rewrites that row, and a later login with
+    // the last password reads what was encrypted before.
+    void vaultRowDeletedThenTwoChanges()
+    {
+        QVERIFY(vault::unlock(QStringLiteral("первый")));
+        const QString sealed = *vault::encrypt(QStringLiteral("секрет"), kTable, kField);
+        QVERIFY(sqlitefile::exec(vaultFile(), {QStringLiteral("DELETE FROM vault")}));
+
+        const QString conn = QStringLiteral("changes");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+            db.setDatabaseName(vaultFile());
+            QVERIFY(db.open());
+            for (const QString &password : {QStringLiteral("второй"), QStringLiteral("третий")}) {
+                QVERIFY(vault::rewrapWith(db, password, [] { return true; }));
+                QCOMPARE(sqlitefile::count(vaultFile(), QStringLiteral("vault")), 1);
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(conn);
+        QVERIFY(dialogs_test::msgBoxCalls().isEmpty());
+
+        vault::lock();
+        QVERIFY(!vault::unlock(QStringLiteral("второй")));
+        QVERIFY(vault::unlock(QStringLiteral("третий")));
         QCOMPARE(vault::decrypt(sealed, kTable, kField), QStringLiteral("секрет"));
     }
 
