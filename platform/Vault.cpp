@@ -3,60 +3,23 @@
 #include "platform/Dialogs.h"
 #include "platform/Sodium.h"
 #include "platform/SqlConnection.h"
+#include "platform/VaultCrypto.h"
 
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
-#include <sodium.h>
-
 namespace platform::vault {
+
+using namespace crypto;
 
 namespace {
 
-constexpr int kKeyBytes = crypto_aead_xchacha20poly1305_ietf_KEYBYTES;
-constexpr int kNonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
-constexpr int kTagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
-constexpr int kSaltBytes = crypto_pwhash_SALTBYTES;
-
-// Argon2id cost of the key that wraps the vault key: what the login adds to its own
-// check of the password (see bench/bench_vault). The same cost as the stored password
-// hash, which a guess at the password must pass anyway; more here would slow the login
-// without slowing such a guess.
-constexpr unsigned long long kOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
-constexpr size_t kMemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
-// A wrapped key asking for more than this is refused rather than run.
-constexpr unsigned long long kMaxOpsLimit = 16;
-constexpr size_t kMaxMemLimit = size_t(1) << 30;
-
 const QLatin1String kValuePrefix("vault:v1:");
-const QLatin1String kWrapVersion("v1");
-const QByteArray kWrapData("vault key v1");
 
 const char *kTable = "vault";
 const char *kKeyField = "key";
-
-// Memory from libsodium's guarded allocator, wiped and freed when it goes.
-struct SodiumFree {
-    void operator()(unsigned char *p) const { sodium_free(p); }
-};
-using Guarded = std::unique_ptr<unsigned char, SodiumFree>;
-
-Guarded guarded(size_t size)
-{
-    return Guarded(static_cast<unsigned char *>(sodium_malloc(size)));
-}
-
-// A byte array whose contents are wiped when it goes.
-struct Wiped {
-    QByteArray bytes;
-    ~Wiped()
-    {
-        if (!bytes.isEmpty())
-            sodium_memzero(bytes.data(), size_t(bytes.size()));
-    }
-};
 
 struct State {
     Guarded key; // no access outside KeyAccess
@@ -85,118 +48,6 @@ public:
 private:
     unsigned char *m_key;
 };
-
-QByteArray associatedData(const QString &table, const QString &field)
-{
-    // SQLite names are not case-sensitive; the zero byte keeps the two apart.
-    return table.toLower().toUtf8() + '\0' + field.toLower().toUtf8();
-}
-
-// The nonce, the cipher text and its tag; nothing when the cipher refuses.
-std::optional<QByteArray> seal(const unsigned char *key, const QByteArray &plain, const QByteArray &ad)
-{
-    QByteArray out(kNonceBytes + plain.size() + kTagBytes, Qt::Uninitialized);
-    auto *nonce = reinterpret_cast<unsigned char *>(out.data());
-    randombytes_buf(nonce, kNonceBytes);
-    unsigned long long written = 0;
-    if (crypto_aead_xchacha20poly1305_ietf_encrypt(
-            nonce + kNonceBytes, &written, reinterpret_cast<const unsigned char *>(plain.constData()),
-            static_cast<unsigned long long>(plain.size()), reinterpret_cast<const unsigned char *>(ad.constData()),
-            static_cast<unsigned long long>(ad.size()), nullptr, nonce, key)
-            != 0
-        || written != static_cast<unsigned long long>(plain.size() + kTagBytes))
-        return std::nullopt;
-    return out;
-}
-
-// Wipes a text that nothing else shares (a copy still in use elsewhere is left alone),
-// then empties it.
-void wipe(QString &text)
-{
-    if (!text.isEmpty() && text.isDetached())
-        sodium_memzero(text.data(), size_t(text.size()) * sizeof(QChar));
-    text.clear();
-}
-
-// Writes the plain text into `plain` (sized by the caller) and says whether it is genuine.
-bool unseal(const unsigned char *key, const QByteArray &sealed, const QByteArray &ad, unsigned char *plain)
-{
-    if (sealed.size() < kNonceBytes + kTagBytes)
-        return false;
-    const auto *nonce = reinterpret_cast<const unsigned char *>(sealed.constData());
-    unsigned long long written = 0;
-    return crypto_aead_xchacha20poly1305_ietf_decrypt(
-               plain, &written, nullptr, nonce + kNonceBytes,
-               static_cast<unsigned long long>(sealed.size() - kNonceBytes),
-               reinterpret_cast<const unsigned char *>(ad.constData()),
-               static_cast<unsigned long long>(ad.size()), nonce, key)
-           == 0;
-}
-
-// The key derived from a login password; null when derivation fails (out of memory).
-Guarded deriveKey(const QString &password, const QByteArray &salt, unsigned long long ops, size_t mem)
-{
-    Guarded derived = guarded(kKeyBytes);
-    if (!derived)
-        return derived;
-    const Wiped utf8{password.toUtf8()};
-    if (crypto_pwhash(derived.get(), kKeyBytes, utf8.bytes.constData(),
-                      static_cast<unsigned long long>(utf8.bytes.size()),
-                      reinterpret_cast<const unsigned char *>(salt.constData()), ops, mem,
-                      crypto_pwhash_ALG_ARGON2ID13)
-        != 0)
-        derived.reset();
-    return derived;
-}
-
-// "v1$ops$mem$salt$sealed key", the vault key sealed under the password's key.
-QString wrapKey(const unsigned char *key, const QString &password)
-{
-    QByteArray salt(kSaltBytes, Qt::Uninitialized);
-    randombytes_buf(salt.data(), size_t(salt.size()));
-    const Guarded derived = deriveKey(password, salt, kOpsLimit, kMemLimit);
-    if (!derived)
-        return QString();
-    const Wiped plain{QByteArray(reinterpret_cast<const char *>(key), kKeyBytes)};
-    const auto sealed = seal(derived.get(), plain.bytes, kWrapData);
-    if (!sealed)
-        return QString();
-    return QStringList{kWrapVersion, QString::number(kOpsLimit), QString::number(kMemLimit),
-                       QString::fromLatin1(salt.toBase64()), QString::fromLatin1(sealed->toBase64())}
-        .join(QLatin1Char('$'));
-}
-
-std::optional<QByteArray> fromBase64(const QString &text)
-{
-    auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || text.isEmpty())
-        return std::nullopt;
-    return *decoded;
-}
-
-enum class Unwrap { Ok, Damaged, Refused };
-
-// Unwraps a stored key into `key`: Damaged when the text is not a wrapped key at all,
-// Refused when the password does not open it (another password, or tampered with).
-Unwrap unwrapKey(const QString &stored, const QString &password, unsigned char *key)
-{
-    const QStringList parts = stored.split(QLatin1Char('$'));
-    if (parts.size() != 5 || parts.at(0) != kWrapVersion)
-        return Unwrap::Damaged;
-    bool opsOk = false, memOk = false;
-    const unsigned long long ops = parts.at(1).toULongLong(&opsOk);
-    const unsigned long long mem = parts.at(2).toULongLong(&memOk);
-    const auto salt = fromBase64(parts.at(3));
-    const auto sealed = fromBase64(parts.at(4));
-    if (!opsOk || !memOk || ops < crypto_pwhash_OPSLIMIT_MIN || ops > kMaxOpsLimit
-        || mem < crypto_pwhash_MEMLIMIT_MIN || mem > kMaxMemLimit || !salt || salt->size() != kSaltBytes
-        || !sealed || sealed->size() != kNonceBytes + kKeyBytes + kTagBytes)
-        return Unwrap::Damaged;
-    const Guarded derived = deriveKey(password, *salt, ops, size_t(mem));
-    if (!derived)
-        return Unwrap::Refused;
-    return unseal(derived.get(), *sealed, kWrapData, key) ? Unwrap::Ok : Unwrap::Refused;
-}
 
 bool sameFile(const QString &a, const QString &b)
 {
@@ -413,86 +264,16 @@ std::optional<bool> keeperHasEncrypted(QString *error)
     return found;
 }
 
-class PasswordCodec : public FieldCodec
-{
-public:
-    PasswordCodec(const QString &table, const QString &field) : m_table(table), m_field(field) {}
-
-    QString toText(const QVariant &stored) const override
-    {
-        const QString value = valueText(stored);
-        if (!isEncrypted(value))
-            return value;
-        std::optional<QString> text = decrypt(value, m_table, m_field);
-        remember(value, text.has_value());
-        return text.value_or(QString()); // the box's own copy; the codec keeps none
-    }
-
-    QVariant toStored(const QString &text) const override
-    {
-        if (text.isEmpty())
-            return QString(QLatin1String(""));
-        const auto sealed = encrypt(text, m_table, m_field);
-        // Never the clear text: without a key nothing is stored.
-        return sealed ? QVariant(*sealed) : QVariant();
-    }
-
-    QString whyHeld(const QVariant &stored) const override
-    {
-        if (!isUnlocked())
-            return QStringLiteral("Хранилище паролей закрыто: %1.\n"
-                                  "Зашифрованные пароли не показываются, поле пароля не изменяется.")
-                .arg(lockReason());
-        const QString value = valueText(stored);
-        if (isEncrypted(value) && !readable(value))
-            return QStringLiteral("Пароль не удаётся расшифровать: он записан ключом другого хранилища "
-                                  "(из другой базы данных) или повреждён.\n"
-                                  "Такое поле показано пустым и не изменяется, пока в него не введён "
-                                  "новый пароль.");
-        return QString();
-    }
-
-    bool canStore() const override { return isUnlocked(); }
-
-    bool isOutdated(const QVariant &stored) const override
-    {
-        const QString value = valueText(stored);
-        return isUnlocked() && !value.isEmpty() && !isEncrypted(value);
-    }
-
-private:
-    // Showing a record asks for a value's text and then whether it is readable: the
-    // answer of the first decryption serves the second. Only the answer is kept, never
-    // the decrypted text.
-    void remember(const QString &value, bool isReadable) const
-    {
-        m_lastValue = value;
-        m_lastGeneration = state().generation;
-        m_lastReadable = isReadable;
-    }
-    bool readable(const QString &value) const
-    {
-        if (value != m_lastValue || state().generation != m_lastGeneration) {
-            std::optional<QString> text = decrypt(value, m_table, m_field);
-            remember(value, text.has_value());
-            if (text)
-                wipe(*text);
-        }
-        return m_lastReadable;
-    }
-
-    QString m_table;
-    QString m_field;
-    mutable QString m_lastValue; // encrypted
-    mutable quint64 m_lastGeneration = 0;
-    mutable bool m_lastReadable = false;
-};
-
 } // namespace
 
 TableSpec tableSpec()
 {
     return {QLatin1String(kTable), {QLatin1String(kKeyField)}, false};
+}
+
+quint64 keyGeneration()
+{
+    return state().generation;
 }
 
 bool isUnlocked()
@@ -727,11 +508,6 @@ bool rewrapWith(QSqlDatabase db, const QString &newLoginPassword, const std::fun
 void setKeeper(const QString &window, const QString &field)
 {
     keeper() = {window, field};
-}
-
-std::shared_ptr<FieldCodec> passwordCodec(const QString &table, const QString &field)
-{
-    return std::make_shared<PasswordCodec>(table, field);
 }
 
 } // namespace platform::vault

@@ -26,6 +26,9 @@ TableSpec tableSpec();
 // failure.
 bool unlock(const QString &loginPassword);
 bool isUnlocked();
+// Changes with every key the vault holds or forgets: what was read with one key is
+// read again after a change.
+quint64 keyGeneration();
 // Why the vault is not open (empty while it is).
 QString lockReason();
 // Forgets the key (wiped); the vault stays closed until the next unlock.
