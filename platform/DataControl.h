@@ -2,6 +2,8 @@
 // The data control: a control on a window that owns one record source (a table in
 // a database file) and feeds the text boxes bound to it field by field. Edits in
 // the boxes are pending until the current record changes or the control closes.
+#include "platform/DatabaseErrors.h"
+
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -194,12 +196,5 @@ private:
 // A name or a value written into SQL as a quoted identifier: "a""b".
 QString quoteIdentifier(const QString &name);
 
-// Why a statement on a database failed, as the end of a Russian sentence ("файл
-// базы данных повреждён."), with the driver's own text on a line of its own.
-QString databaseErrorText(const QSqlError &error);
-// What keeps a database file from being opened before the database engine is asked
-// (no name, a folder at its path, a missing folder or file), as the end of a
-// sentence; empty when the file is there.
-QString databaseFileProblem(const QString &path);
 
 } // namespace platform
