@@ -61,6 +61,7 @@ void registerWindows()
     add<records::Form1>();
     add<records::Form2>();
     // The keeper stores its password field encrypted by the vault.
+    platform::vault::setKeeper(QString::fromLatin1(records::Form6::kName));
     add<records::Form6>([] { return new records::Form6(platform::vault::passwordCodec(
                                  platform::settings::recordSource(QString::fromLatin1(records::Form6::kName)).recordSource)); });
     add<records::Form3>();

@@ -19,6 +19,11 @@
 #include <QToolButton>
 #include <QUuid>
 
+#include <algorithm>
+#include <limits>
+#include <type_traits>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -79,6 +84,24 @@ protected:
 private:
     Kind m_kind;
 };
+
+// Runs f on the box as the kind of text box it is (QLineEdit, QPlainTextEdit or
+// QTextEdit); for another widget, f does not run and the result is its type's default.
+template <class F>
+auto withTextBox(QWidget *box, F &&f) -> decltype(f(static_cast<QLineEdit *>(nullptr)))
+{
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        return f(line);
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(box))
+        return f(plain);
+    if (auto *rich = qobject_cast<QTextEdit *>(box))
+        return f(rich);
+    using Result = decltype(f(static_cast<QLineEdit *>(nullptr)));
+    if constexpr (!std::is_void_v<Result>)
+        return Result();
+}
+
+template <class Box> constexpr bool kIsLine = std::is_same_v<std::remove_cv_t<Box>, QLineEdit>;
 
 } // namespace
 
@@ -150,33 +173,34 @@ void DataControl::bind(QWidget *box, const QString &field, std::shared_ptr<Field
     if (codec)
         box->installEventFilter(this); // typing over a held value
     m_bindings.append({box, field, std::move(codec)});
-    if (auto *line = qobject_cast<QLineEdit *>(box))
-        connect(line, &QLineEdit::textChanged, this, [this, index] { onBoxChanged(index); });
-    else if (auto *plain = qobject_cast<QPlainTextEdit *>(box))
-        connect(plain, &QPlainTextEdit::textChanged, this, [this, index] { onBoxChanged(index); });
-    else if (auto *rich = qobject_cast<QTextEdit *>(box))
-        connect(rich, &QTextEdit::textChanged, this, [this, index] { onBoxChanged(index); });
+    withTextBox(box, [this, index](auto *b) {
+        using Box = std::remove_pointer_t<decltype(b)>;
+        // A line box cuts its text at 32,767 characters by default: a longer stored value
+        // would show cut, and any edit of it would store the cut text.
+        if constexpr (kIsLine<Box>)
+            b->setMaxLength(std::numeric_limits<int>::max());
+        connect(b, &Box::textChanged, this, [this, index] { onBoxChanged(index); });
+    });
 }
 
 QString DataControl::boxText(const QWidget *box) const
 {
-    if (auto *line = qobject_cast<const QLineEdit *>(box))
-        return line->text();
-    if (auto *plain = qobject_cast<const QPlainTextEdit *>(box))
-        return plain->toPlainText();
-    if (auto *rich = qobject_cast<const QTextEdit *>(box))
-        return rich->toPlainText();
-    return QString();
+    return withTextBox(const_cast<QWidget *>(box), [](auto *b) {
+        if constexpr (kIsLine<std::remove_pointer_t<decltype(b)>>)
+            return b->text();
+        else
+            return b->toPlainText();
+    });
 }
 
 void DataControl::setBoxText(QWidget *box, const QString &text)
 {
-    if (auto *line = qobject_cast<QLineEdit *>(box))
-        line->setText(text);
-    else if (auto *plain = qobject_cast<QPlainTextEdit *>(box))
-        plain->setPlainText(text);
-    else if (auto *rich = qobject_cast<QTextEdit *>(box))
-        rich->setPlainText(text);
+    withTextBox(box, [&text](auto *b) {
+        if constexpr (kIsLine<std::remove_pointer_t<decltype(b)>>)
+            b->setText(text);
+        else
+            b->setPlainText(text);
+    });
 }
 
 QStringList DataControl::fieldNames() const
@@ -199,50 +223,6 @@ QString DataControl::selectList() const
     for (const QString &f : fieldNames())
         list += QStringLiteral(", ") + quoteIdentifier(f);
     return list;
-}
-
-QString databaseErrorText(const QSqlError &error)
-{
-    // The engine's primary result codes.
-    enum : int { Perm = 3, Busy = 5, Locked = 6, ReadOnly = 8, IoErr = 10, Corrupt = 11, Full = 13,
-                 CantOpen = 14, Constraint = 19, Auth = 23, NotADb = 26 };
-    bool known = false;
-    const int code = error.nativeErrorCode().toInt(&known) & 0xFF;
-    QString cause;
-    switch (known ? code : -1) {
-    case Busy:
-    case Locked: cause = QObject::tr("база данных занята другой программой."); break;
-    case ReadOnly: cause = QObject::tr("база данных доступна только для чтения."); break;
-    case Full: cause = QObject::tr("на диске нет свободного места."); break;
-    case Corrupt: cause = QObject::tr("файл базы данных повреждён."); break;
-    case NotADb: cause = QObject::tr("файл не является базой данных."); break;
-    case CantOpen: cause = QObject::tr("файл не удаётся открыть."); break;
-    case Perm:
-    case Auth: cause = QObject::tr("нет прав доступа к файлу."); break;
-    case IoErr: cause = QObject::tr("ошибка чтения или записи на диске."); break;
-    case Constraint: cause = QObject::tr("база данных отказалась принять запись."); break;
-    default: cause = QObject::tr("ошибка базы данных."); break;
-    }
-    const QString detail = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
-    if (!detail.isEmpty())
-        cause += QObject::tr("\nПодробности: %1").arg(detail);
-    return cause;
-}
-
-QString databaseFileProblem(const QString &path)
-{
-    if (path.isEmpty())
-        return QObject::tr("имя файла не задано.");
-    const QFileInfo fi(path);
-    if (fi.isDir())
-        return QObject::tr("по этому пути находится папка, а не файл.");
-    if (!fi.exists()) {
-        const QFileInfo folder(fi.absolutePath());
-        if (!folder.isDir())
-            return QObject::tr("папка \"%1\" не найдена.").arg(folder.filePath());
-        return QObject::tr("файл не найден.");
-    }
-    return QString();
 }
 
 void DataControl::report(const QString &message) const
@@ -336,6 +316,7 @@ bool DataControl::openSource(bool reportIt)
         return fail(tr("Не удалось прочитать таблицу \"%1\" базы данных \"%2\": %3").arg(m_table, m_database, m_readError),
                     reportIt);
     m_open = true;
+    m_fileId = fileId();
     if (first == Fetched::NoRow)
         showNewRecord();
 
@@ -346,6 +327,30 @@ bool DataControl::openSource(bool reportIt)
             report(tr("База данных \"%1\" открыта только для чтения: %2 Изменения не будут сохранены.")
                        .arg(m_database, readOnly));
     }
+    return true;
+}
+
+DataControl::FileId DataControl::fileId() const
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_database).constData(), &st) != 0)
+        return {};
+    return {quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+bool DataControl::followFile()
+{
+    const FileId now = fileId();
+    if (now == m_fileId)
+        return now.valid();
+    if (!now.valid())
+        return false;
+    // Another file at the path (the one deleted, put back): the connection goes to it.
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    db.close();
+    if (!db.open())
+        return false;
+    m_fileId = now;
     return true;
 }
 
@@ -521,6 +526,30 @@ bool DataControl::writePending()
         report(tr("Изменения не могут быть сохранены: база данных \"%1\" открыта только для чтения.").arg(m_database));
         return false;
     }
+    // A file deleted or moved away while the window is open takes no write (the engine
+    // would call it read-only); a file put back in its place is opened again.
+    if (!followFile()) {
+        const QString gone = tr("Не удалось записать запись в таблицу \"%1\" базы данных \"%2\": файла базы данных "
+                                "больше нет на этом месте (он удалён или перемещён).").arg(m_table, m_database);
+        if (!m_closing) {
+            report(gone + tr("\nИзменения остаются в окне: верните файл на место и перейдите к другой записи, "
+                             "чтобы их сохранить."));
+            return false;
+        }
+        // The window is going: the message keeps what was typed, to be copied from it.
+        QString kept;
+        for (const QString &f : fieldNames()) {
+            const QString key = f.toLower();
+            if (!m_edited.contains(key))
+                continue;
+            const bool secret = std::any_of(m_bindings.cbegin(), m_bindings.cend(), [&](const Binding &b) {
+                return b.codec && b.field.toLower() == key;
+            });
+            kept += QStringLiteral("\n%1: %2").arg(f, secret ? tr("(не показывается)") : m_pending.value(key));
+        }
+        report(gone + tr("\nИзменения не сохранены. Вот они:") + kept);
+        return false;
+    }
 
     // Every field of the record, the edited ones with their new values.
     QStringList fields;
@@ -621,14 +650,7 @@ void DataControl::setHeldLook(QWidget *box, bool held)
 {
     // Only what this control made read-only is made writable again, with its own look.
     const char *mark = "heldPalette";
-    const auto setReadOnly = [box](bool on) {
-        if (auto *line = qobject_cast<QLineEdit *>(box))
-            line->setReadOnly(on);
-        else if (auto *plain = qobject_cast<QPlainTextEdit *>(box))
-            plain->setReadOnly(on);
-        else if (auto *rich = qobject_cast<QTextEdit *>(box))
-            rich->setReadOnly(on);
-    };
+    const auto setReadOnly = [box](bool on) { withTextBox(box, [on](auto *b) { b->setReadOnly(on); }); };
     const QVariant saved = box->property(mark);
     if (held && !saved.isValid()) {
         box->setProperty(mark, QVariant::fromValue(box->palette()));
@@ -678,10 +700,21 @@ void DataControl::close()
         m_pending.clear();
         m_edited.clear();
     } else {
+        m_closing = true;
         writePending(); // a failure is reported; the control closes all the same
+        m_closing = false;
     }
     m_open = false;
     QSqlDatabase::database(m_connection, false).close();
+}
+
+void DataControl::closeAtProgramEnd()
+{
+    if (!m_writesAtEnd) {
+        m_pending.clear();
+        m_edited.clear();
+    }
+    close();
 }
 
 bool DataControl::leaveRecord(qint64 *from)

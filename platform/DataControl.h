@@ -2,6 +2,8 @@
 // The data control: a control on a window that owns one record source (a table in
 // a database file) and feeds the text boxes bound to it field by field. Edits in
 // the boxes are pending until the current record changes or the control closes.
+#include "platform/DatabaseErrors.h"
+
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -70,6 +72,12 @@ public:
     // Writes the pending edits and closes the record source; it is closed even when
     // that last write fails (reported).
     void close();
+    // The close at the end of the program: as close(), except that a control told not
+    // to write at the end drops its pending edits (they are stored only by an explicit
+    // write, a move to another record or its window's unload).
+    void closeAtProgramEnd();
+    void setWritesAtProgramEnd(bool on) { m_writesAtEnd = on; }
+    bool writesAtProgramEnd() const { return m_writesAtEnd; }
 
     bool isOpen() const { return m_open; }
     // The database, table or a field could not be opened: nothing typed is stored.
@@ -122,6 +130,17 @@ private:
 
     enum class Fetched { Row, NoRow, Error };
 
+    // The file at the database's path (device and inode); invalid when there is none.
+    struct FileId {
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool valid() const { return inode != 0; }
+        bool operator==(const FileId &) const = default;
+    };
+    FileId fileId() const;
+    // Whether the file the control opened is still at its path; a file put back there
+    // since is opened again. False when no file is there (or it cannot be opened).
+    bool followFile();
     bool openSource(bool report);
     bool fail(const QString &message, bool report = true);
     QString readOnlyCause();
@@ -160,6 +179,7 @@ private:
     bool m_readOnly = false;
     bool m_filling = false;
     QString m_failure;
+    FileId m_fileId; // the file opened
     QString m_readError;
     qint64 m_rowId = -1;
     QHash<QString, QVariant> m_stored;  // by lower-case field name
@@ -167,6 +187,8 @@ private:
     QSet<QString> m_edited;
     QSet<QString> m_held; // by lower-case field name
     bool m_heldReported = false;
+    bool m_writesAtEnd = true;
+    bool m_closing = false; // the last write, of close()
     WriteGuard m_writeGuard;
     QLabel *m_caption = nullptr;
 };
@@ -174,12 +196,5 @@ private:
 // A name or a value written into SQL as a quoted identifier: "a""b".
 QString quoteIdentifier(const QString &name);
 
-// Why a statement on a database failed, as the end of a Russian sentence ("файл
-// базы данных повреждён."), with the driver's own text on a line of its own.
-QString databaseErrorText(const QSqlError &error);
-// What keeps a database file from being opened before the database engine is asked
-// (no name, a folder at its path, a missing folder or file), as the end of a
-// sentence; empty when the file is there.
-QString databaseFileProblem(const QString &path);
 
 } // namespace platform

@@ -359,12 +359,16 @@ bool Forms::queryEnd()
     return true;
 }
 
-void Forms::stopAndClose(Form *f)
+void Forms::stopAndClose(Form *f, bool programEnding)
 {
     for (const auto &t : f->m_timers)
         t.timer->stop();
-    for (DataControl *dc : f->m_dataControls)
-        dc->close();
+    for (DataControl *dc : f->m_dataControls) {
+        if (programEnding)
+            dc->closeAtProgramEnd();
+        else
+            dc->close();
+    }
 }
 
 void Forms::finishUnload(Form *f)
@@ -391,7 +395,7 @@ void Forms::forget(Form *f)
 void Forms::endNow()
 {
     for (Form *f : loadedForms())
-        stopAndClose(f);
+        stopAndClose(f, true);
     end();
 }
 

@@ -167,7 +167,8 @@ public:
     bool queryEnd();
 
     // Ends the program at once: no QueryUnload/Unload handler runs, but every data
-    // control writes its pending edits so nothing typed is lost.
+    // control writes its pending edits so nothing typed is lost (except a control set
+    // not to write at the end, see DataControl::setWritesAtProgramEnd).
     void endNow();
     bool hasEnded() const { return m_ended; }
     // What ending does; by default it leaves the event loop.
@@ -201,8 +202,9 @@ private:
         std::shared_ptr<void> object;
         std::type_index type;
     };
-    // Stops the window's timers and closes its data controls (pending edits written).
-    static void stopAndClose(Form *form);
+    // Stops the window's timers and closes its data controls (pending edits written;
+    // at the program's end only by the controls that write then).
+    static void stopAndClose(Form *form, bool programEnding = false);
     // The window's QueryUnload, guarded against a second unload of it meanwhile.
     bool query(Form *form, UnloadMode mode);
     // The window's Unload, then it leaves the loaded windows and is destroyed.

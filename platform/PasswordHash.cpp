@@ -1,16 +1,10 @@
 #include "platform/PasswordHash.h"
 
+#include "platform/Sodium.h"
+
 #include <sodium.h>
 
 namespace platform {
-
-namespace {
-bool sodiumReady()
-{
-    static const bool ready = sodium_init() >= 0;
-    return ready;
-}
-} // namespace
 
 bool isPasswordHash(const QString &stored)
 {

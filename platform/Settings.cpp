@@ -1,6 +1,7 @@
 #include "platform/Settings.h"
 
 #include "platform/DataControl.h"
+#include "platform/SqlConnection.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QUuid>
+
+#include <functional>
 
 namespace platform::settings {
 
@@ -28,6 +31,29 @@ QList<Registration> &registrations()
     return list;
 }
 
+std::function<bool(const QString &, QFileDevice::Permissions)> &permissionSetter()
+{
+    static std::function<bool(const QString &, QFileDevice::Permissions)> setter = [](const QString &path,
+                                                                                      QFileDevice::Permissions p) {
+        return QFile::setPermissions(path, p);
+    };
+    return setter;
+}
+
+// Makes a file or folder private to its owner, and reads back that it is: a file
+// system that ignores permissions leaves it open to others. Empty when done, else
+// why not, as the end of a sentence.
+QString makePrivate(const QString &path, QFileDevice::Permissions ownerOnly)
+{
+    if (!permissionSetter()(path, ownerOnly))
+        return QObject::tr("права доступа изменить не удалось.");
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (QFileInfo(path).permissions() & others)
+        return QObject::tr("файловая система не сохранила права доступа.");
+    return QString();
+}
+
 const char *kDatabaseKey = "DatabaseName";
 const char *kSourceKey = "RecordSource";
 
@@ -41,8 +67,9 @@ bool sameFile(const QString &a, const QString &b)
     return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
-// The data folder, made private when this makes it.
-bool makeDataFolder(QString *error)
+// The data folder, made private when this makes it. A folder that cannot be made
+// private is said in *warning; it is used all the same.
+bool makeDataFolder(QString *error, QString *warning)
 {
     const QString path = dataFolder();
     if (QFileInfo(path).isDir())
@@ -54,34 +81,18 @@ bool makeDataFolder(QString *error)
                                                   : QObject::tr("нет прав на запись в папку выше."));
         return false;
     }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString notPrivate = makePrivate(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!notPrivate.isEmpty())
+        *warning = QObject::tr("Папку \"%1\" не удалось закрыть от других пользователей: %2 Они могут видеть "
+                               "имена файлов в ней. Закройте её сами (chmod 700).").arg(path, notPrivate);
     return true;
 }
 
-// A connection of its own to a database file, removed when it goes.
-class Connection
+// A connection of its own to a database file.
+class Connection : public SqlConnection
 {
 public:
-    explicit Connection(const QString &path)
-        : m_name(QStringLiteral("settings-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        m_open = db.open();
-    }
-    ~Connection()
-    {
-        QSqlDatabase::database(m_name, false).close();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    Connection(const Connection &) = delete;
-    Connection &operator=(const Connection &) = delete;
-    bool isOpen() const { return m_open; }
-    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
-
-private:
-    QString m_name;
-    bool m_open = false;
+    explicit Connection(const QString &path) : SqlConnection(QStringLiteral("settings"), path) {}
 };
 
 // The registered tables that the database lacks (by name, letter case aside), each once.
@@ -172,8 +183,9 @@ bool addMissingTables(const QString &path, QString *error)
 
 // Makes the database under a name of its own and moves it into place only when no
 // file is there: a second copy of the program starting at the same moment loses the
-// race quietly and uses the file the first one made.
-bool createDatabase(const QString &path, QString *error)
+// race quietly and uses the file the first one made. A file that cannot be made
+// private is said in *warning; it is used all the same.
+bool createDatabase(const QString &path, QString *error, QString *warning)
 {
     const QString partial = QStringLiteral("%1.%2.new").arg(path, QUuid::createUuid().toString(QUuid::WithoutBraces));
     QString reason;
@@ -183,7 +195,11 @@ bool createDatabase(const QString &path, QString *error)
         if (!c.isOpen()) {
             reason = databaseErrorText(c.db().lastError());
         } else {
-            QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner);
+            const QString notPrivate = makePrivate(partial, QFile::ReadOwner | QFile::WriteOwner);
+            if (!notPrivate.isEmpty())
+                *warning = QObject::tr("Файл базы данных \"%1\" не удалось закрыть от других пользователей: %2 "
+                                       "Они могут прочитать записи в нём. Закройте его сами (chmod 600).")
+                               .arg(path, notPrivate);
             QSqlDatabase db = c.db();
             QList<TableSpec> tables;
             if (!db.transaction()) {
@@ -280,12 +296,22 @@ bool prepareFirstRun(QString *error)
     if (!defaultUsed)
         return true;
     QString reason;
+    QStringList warnings(2);
     const QString db = defaultDatabase();
-    const bool ok = makeDataFolder(&reason) && (QFileInfo::exists(db) || createDatabase(db, &reason))
+    const bool ok = makeDataFolder(&reason, &warnings[0])
+                    && (QFileInfo::exists(db) || createDatabase(db, &reason, &warnings[1]))
                     && addMissingTables(db, &reason);
-    if (!ok && error)
-        *error = reason;
-    return ok;
+    warnings.removeAll(QString());
+    if (!ok)
+        warnings.prepend(reason);
+    if (error)
+        *error = warnings.join(QLatin1Char('\n'));
+    return warnings.isEmpty();
+}
+
+void setPermissionSetterForTests(std::function<bool(const QString &, QFileDevice::Permissions)> setter)
+{
+    permissionSetter() = std::move(setter);
 }
 
 void resetRegistrations()

@@ -2,8 +2,11 @@
 // The program's settings (an INI file in the user's config folder) and its data
 // folder. Each data control's window has a group with its database file and record
 // source.
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace platform {
 
@@ -39,11 +42,15 @@ RecordSource recordSource(const QString &window);
 // default database, creates it with every registered table if the file does not
 // exist (private, 0600, the data folder 0700), and adds the registered tables that
 // it lacks (one made by an earlier version). Returns false with a message (a Russian
-// sentence naming the file and the cause) when that fails.
+// sentence naming the file and the cause) when that fails, and when the folder or the
+// file it made cannot be made private (then the database is there all the same).
 bool prepareFirstRun(QString *error = nullptr);
 
 // Tests: forgets the registered defaults.
 void resetRegistrations();
+// Tests: how permissions are set (QFile::setPermissions by default), to stand for a
+// file system that refuses or ignores them.
+void setPermissionSetterForTests(std::function<bool(const QString &, QFileDevice::Permissions)> setter);
 
 } // namespace settings
 } // namespace platform

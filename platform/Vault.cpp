@@ -1,67 +1,25 @@
 #include "platform/Vault.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Sodium.h"
+#include "platform/SqlConnection.h"
+#include "platform/VaultCrypto.h"
 
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
-#include <QUuid>
-
-#include <sodium.h>
 
 namespace platform::vault {
 
+using namespace crypto;
+
 namespace {
 
-constexpr int kKeyBytes = crypto_aead_xchacha20poly1305_ietf_KEYBYTES;
-constexpr int kNonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
-constexpr int kTagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
-constexpr int kSaltBytes = crypto_pwhash_SALTBYTES;
-
-// Argon2id cost of the key that wraps the vault key: what the login adds to its own
-// check of the password (see bench/bench_vault). The same cost as the stored password
-// hash, which a guess at the password must pass anyway; more here would slow the login
-// without slowing such a guess.
-constexpr unsigned long long kOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
-constexpr size_t kMemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
-// A wrapped key asking for more than this is refused rather than run.
-constexpr unsigned long long kMaxOpsLimit = 16;
-constexpr size_t kMaxMemLimit = size_t(1) << 30;
-
 const QLatin1String kValuePrefix("vault:v1:");
-const QLatin1String kWrapVersion("v1");
-const QByteArray kWrapData("vault key v1");
 
 const char *kTable = "vault";
 const char *kKeyField = "key";
-
-bool sodiumReady()
-{
-    static const bool ready = sodium_init() >= 0;
-    return ready;
-}
-
-// Memory from libsodium's guarded allocator, wiped and freed when it goes.
-struct SodiumFree {
-    void operator()(unsigned char *p) const { sodium_free(p); }
-};
-using Guarded = std::unique_ptr<unsigned char, SodiumFree>;
-
-Guarded guarded(size_t size)
-{
-    return Guarded(static_cast<unsigned char *>(sodium_malloc(size)));
-}
-
-// A byte array whose contents are wiped when it goes.
-struct Wiped {
-    QByteArray bytes;
-    ~Wiped()
-    {
-        if (!bytes.isEmpty())
-            sodium_memzero(bytes.data(), size_t(bytes.size()));
-    }
-};
 
 struct State {
     Guarded key; // no access outside KeyAccess
@@ -91,137 +49,17 @@ private:
     unsigned char *m_key;
 };
 
-QByteArray associatedData(const QString &table, const QString &field)
-{
-    // SQLite names are not case-sensitive; the zero byte keeps the two apart.
-    return table.toLower().toUtf8() + '\0' + field.toLower().toUtf8();
-}
-
-QByteArray seal(const unsigned char *key, const QByteArray &plain, const QByteArray &ad)
-{
-    QByteArray out(kNonceBytes + plain.size() + kTagBytes, Qt::Uninitialized);
-    auto *nonce = reinterpret_cast<unsigned char *>(out.data());
-    randombytes_buf(nonce, kNonceBytes);
-    unsigned long long written = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(
-        nonce + kNonceBytes, &written, reinterpret_cast<const unsigned char *>(plain.constData()),
-        static_cast<unsigned long long>(plain.size()), reinterpret_cast<const unsigned char *>(ad.constData()),
-        static_cast<unsigned long long>(ad.size()), nullptr, nonce, key);
-    return out;
-}
-
-// Writes the plain text into `plain` (sized by the caller) and says whether it is genuine.
-bool unseal(const unsigned char *key, const QByteArray &sealed, const QByteArray &ad, unsigned char *plain)
-{
-    if (sealed.size() < kNonceBytes + kTagBytes)
-        return false;
-    const auto *nonce = reinterpret_cast<const unsigned char *>(sealed.constData());
-    unsigned long long written = 0;
-    return crypto_aead_xchacha20poly1305_ietf_decrypt(
-               plain, &written, nullptr, nonce + kNonceBytes,
-               static_cast<unsigned long long>(sealed.size() - kNonceBytes),
-               reinterpret_cast<const unsigned char *>(ad.constData()),
-               static_cast<unsigned long long>(ad.size()), nonce, key)
-           == 0;
-}
-
-// The key derived from a login password; null when derivation fails (out of memory).
-Guarded deriveKey(const QString &password, const QByteArray &salt, unsigned long long ops, size_t mem)
-{
-    Guarded derived = guarded(kKeyBytes);
-    if (!derived)
-        return derived;
-    const Wiped utf8{password.toUtf8()};
-    if (crypto_pwhash(derived.get(), kKeyBytes, utf8.bytes.constData(),
-                      static_cast<unsigned long long>(utf8.bytes.size()),
-                      reinterpret_cast<const unsigned char *>(salt.constData()), ops, mem,
-                      crypto_pwhash_ALG_ARGON2ID13)
-        != 0)
-        derived.reset();
-    return derived;
-}
-
-// "v1$ops$mem$salt$sealed key", the vault key sealed under the password's key.
-QString wrapKey(const unsigned char *key, const QString &password)
-{
-    QByteArray salt(kSaltBytes, Qt::Uninitialized);
-    randombytes_buf(salt.data(), size_t(salt.size()));
-    const Guarded derived = deriveKey(password, salt, kOpsLimit, kMemLimit);
-    if (!derived)
-        return QString();
-    const Wiped plain{QByteArray(reinterpret_cast<const char *>(key), kKeyBytes)};
-    const QByteArray sealed = seal(derived.get(), plain.bytes, kWrapData);
-    return QStringList{kWrapVersion, QString::number(kOpsLimit), QString::number(kMemLimit),
-                       QString::fromLatin1(salt.toBase64()), QString::fromLatin1(sealed.toBase64())}
-        .join(QLatin1Char('$'));
-}
-
-std::optional<QByteArray> fromBase64(const QString &text)
-{
-    auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || text.isEmpty())
-        return std::nullopt;
-    return *decoded;
-}
-
-enum class Unwrap { Ok, Damaged, Refused };
-
-// Unwraps a stored key into `key`: Damaged when the text is not a wrapped key at all,
-// Refused when the password does not open it (another password, or tampered with).
-Unwrap unwrapKey(const QString &stored, const QString &password, unsigned char *key)
-{
-    const QStringList parts = stored.split(QLatin1Char('$'));
-    if (parts.size() != 5 || parts.at(0) != kWrapVersion)
-        return Unwrap::Damaged;
-    bool opsOk = false, memOk = false;
-    const unsigned long long ops = parts.at(1).toULongLong(&opsOk);
-    const unsigned long long mem = parts.at(2).toULongLong(&memOk);
-    const auto salt = fromBase64(parts.at(3));
-    const auto sealed = fromBase64(parts.at(4));
-    if (!opsOk || !memOk || ops < crypto_pwhash_OPSLIMIT_MIN || ops > kMaxOpsLimit
-        || mem < crypto_pwhash_MEMLIMIT_MIN || mem > kMaxMemLimit || !salt || salt->size() != kSaltBytes
-        || !sealed || sealed->size() != kNonceBytes + kKeyBytes + kTagBytes)
-        return Unwrap::Damaged;
-    const Guarded derived = deriveKey(password, *salt, ops, size_t(mem));
-    if (!derived)
-        return Unwrap::Refused;
-    return unseal(derived.get(), *sealed, kWrapData, key) ? Unwrap::Ok : Unwrap::Refused;
-}
-
 bool sameFile(const QString &a, const QString &b)
 {
     const QString ca = QFileInfo(a).canonicalFilePath();
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-// A connection of the vault's own to a database file, closed and removed when it goes.
-class Connection
+// A connection of the vault's own to a database file.
+class Connection : public SqlConnection
 {
 public:
-    explicit Connection(const QString &file)
-        : m_name(QStringLiteral("vault-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(file);
-        m_open = db.open();
-        if (!m_open)
-            m_error = db.lastError().text();
-    }
-    ~Connection()
-    {
-        QSqlDatabase::database(m_name, false).close();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    Connection(const Connection &) = delete;
-    Connection &operator=(const Connection &) = delete;
-    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
-    bool isOpen() const { return m_open; }
-    QString error() const { return m_error; }
-
-private:
-    QString m_name;
-    bool m_open = false;
-    QString m_error;
+    explicit Connection(const QString &file) : SqlConnection(QStringLiteral("vault"), file) {}
 };
 
 QString quotedTable(const QString &schema)
@@ -270,76 +108,172 @@ QString valueText(const QVariant &stored)
     return stored.isNull() ? QString() : stored.toString();
 }
 
-class PasswordCodec : public FieldCodec
+// The cause of a failed statement, as the end of a sentence without its full stop.
+QString causeOf(const QSqlError &error)
 {
-public:
-    PasswordCodec(const QString &table, const QString &field) : m_table(table), m_field(field) {}
+    QString cause = databaseErrorText(error).section(QLatin1Char('\n'), 0, 0);
+    if (cause.endsWith(QLatin1Char('.')))
+        cause.chop(1);
+    return cause;
+}
 
-    QString toText(const QVariant &stored) const override
-    {
-        const QString value = valueText(stored);
-        if (!isEncrypted(value))
-            return value;
-        return decrypted(value).value_or(QString());
-    }
-
-    QVariant toStored(const QString &text) const override
-    {
-        if (text.isEmpty())
-            return QString(QLatin1String(""));
-        const auto sealed = encrypt(text, m_table, m_field);
-        // Never the clear text: without a key nothing is stored.
-        return sealed ? QVariant(*sealed) : QVariant();
-    }
-
-    QString whyHeld(const QVariant &stored) const override
-    {
-        if (!isUnlocked())
-            return QStringLiteral("Хранилище паролей закрыто: %1.\n"
-                                  "Зашифрованные пароли не показываются, поле пароля не изменяется.")
-                .arg(lockReason());
-        const QString value = valueText(stored);
-        if (isEncrypted(value) && !decrypted(value))
-            return QStringLiteral("Пароль не удаётся расшифровать: он записан ключом другого хранилища "
-                                  "(из другой базы данных) или повреждён.\n"
-                                  "Такое поле показано пустым и не изменяется, пока в него не введён "
-                                  "новый пароль.");
-        return QString();
-    }
-
-    bool canStore() const override { return isUnlocked(); }
-
-    bool isOutdated(const QVariant &stored) const override
-    {
-        const QString value = valueText(stored);
-        return isUnlocked() && !value.isEmpty() && !isEncrypted(value);
-    }
-
-private:
-    // Showing a record asks for a value's text and whether it is readable: one
-    // decryption serves both.
-    std::optional<QString> decrypted(const QString &value) const
-    {
-        if (value != m_lastValue || state().generation != m_lastGeneration) {
-            m_lastValue = value;
-            m_lastGeneration = state().generation;
-            m_lastText = decrypt(value, m_table, m_field);
-        }
-        return m_lastText;
-    }
-
-    QString m_table;
-    QString m_field;
-    mutable QString m_lastValue;
-    mutable quint64 m_lastGeneration = 0;
-    mutable std::optional<QString> m_lastText;
+struct KeyRow {
+    qint64 rowId = -1;
+    QString wrapped;
+    bool madeNow = false; // by this run, its key still at hand
 };
+
+// Every row of the vault table (none when there is no table yet). False when they
+// cannot be read: a busy or damaged database is not one without a vault.
+bool readKeyRows(QSqlDatabase db, QList<KeyRow> *rows, QString *error)
+{
+    rows->clear();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name = '%1' "
+                               "COLLATE NOCASE").arg(QLatin1String(kTable)))
+        || !q.next()) {
+        *error = causeOf(q.lastError());
+        return false;
+    }
+    if (q.value(0).toInt() == 0)
+        return true;
+    if (!q.exec(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
+                    .arg(quoteIdentifier(QLatin1String(kKeyField)), quotedTable(QStringLiteral("main"))))) {
+        *error = causeOf(q.lastError());
+        return false;
+    }
+    while (q.next())
+        rows->append({q.value(0).toLongLong(), valueText(q.value(1)), false});
+    if (q.lastError().isValid()) {
+        *error = causeOf(q.lastError());
+        return false;
+    }
+    return true;
+}
+
+QString severalKeys(const QString &file, qsizetype count)
+{
+    return QStringLiteral("в базе данных \"%1\" несколько ключей хранилища (%2); программа не выбирает "
+                          "между ними и не добавляет новый, их нужно разобрать вручную")
+        .arg(file)
+        .arg(count);
+}
+
+// Makes the vault's key into `key` and stores it wrapped under the password, in one
+// write transaction with the check that there is none yet: of two copies of the program
+// starting together, the second finds the key the first made. `rows` is then what the
+// check found (the new key's row, or the rows another copy stored).
+bool createKey(QSqlDatabase db, const QString &password, unsigned char *key, QList<KeyRow> *rows, QString *error)
+{
+    crypto_aead_xchacha20poly1305_ietf_keygen(key);
+    const QString fresh = wrapKey(key, password);
+    if (fresh.isEmpty()) {
+        *error = QStringLiteral("не хватает памяти");
+        return false;
+    }
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        *error = causeOf(q.lastError());
+        return false;
+    }
+    bool ok = readKeyRows(db, rows, error);
+    if (ok && rows->isEmpty()) {
+        const qint64 rowId = storeWrapped(db, QStringLiteral("main"), fresh, -1, error);
+        ok = rowId >= 0 && q.exec(QStringLiteral("COMMIT"));
+        if (ok)
+            rows->append({rowId, fresh, true});
+        else if (rowId >= 0)
+            *error = causeOf(q.lastError());
+    } else if (ok) {
+        q.exec(QStringLiteral("COMMIT")); // only read: another copy made the key meanwhile
+        return true;
+    }
+    if (!ok) {
+        rows->clear();
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
+    return ok;
+}
+
+// The key is the vault's for the rest of the run.
+void keep(Guarded key, const QString &file, qint64 rowId)
+{
+    State &s = state();
+    sodium_mprotect_noaccess(key.get());
+    s.key = std::move(key);
+    ++s.generation;
+    s.file = file;
+    s.rowId = rowId;
+    s.reason.clear();
+}
+
+// The keeper whose passwords the vault encrypts: its window and field.
+struct Keeper {
+    QString window;
+    QString field;
+};
+
+Keeper &keeper()
+{
+    static Keeper k;
+    return k;
+}
+
+// Whether the keeper holds a password encrypted by the vault; nothing when that cannot
+// be told (the reason in *error).
+std::optional<bool> keeperHasEncrypted(QString *error)
+{
+    const Keeper &k = keeper();
+    if (k.window.isEmpty())
+        return false;
+    const RecordSource source = settings::recordSource(k.window);
+    if (!QFileInfo(source.database).isFile())
+        return false;
+    Connection c(source.database);
+    if (!c.isOpen()) {
+        *error = c.error();
+        return std::nullopt;
+    }
+    QSqlQuery q(c.db());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+    q.addBindValue(source.recordSource);
+    if (!q.exec() || !q.next()) {
+        *error = causeOf(q.lastError());
+        return std::nullopt;
+    }
+    if (q.value(0).toInt() == 0)
+        return false;
+    if (!q.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE substr(%2, 1, ?) = ? LIMIT 1")
+                       .arg(quoteIdentifier(source.recordSource), quoteIdentifier(k.field)))) {
+        *error = causeOf(q.lastError());
+        return std::nullopt;
+    }
+    q.addBindValue(int(kValuePrefix.size()));
+    q.addBindValue(QString(kValuePrefix));
+    if (!q.exec()) {
+        *error = causeOf(q.lastError());
+        return std::nullopt;
+    }
+    const bool found = q.next();
+    if (q.lastError().isValid()) {
+        *error = causeOf(q.lastError());
+        return std::nullopt;
+    }
+    return found;
+}
 
 } // namespace
 
 TableSpec tableSpec()
 {
     return {QLatin1String(kTable), {QLatin1String(kKeyField)}, false};
+}
+
+quint64 keyGeneration()
+{
+    return state().generation;
 }
 
 bool isUnlocked()
@@ -387,29 +321,25 @@ bool unlock(const QString &loginPassword)
         return false;
     }
     QSqlDatabase db = c.db();
-    qint64 rowId = -1;
-    QString wrapped;
-    {
-        QSqlQuery q(db);
-        // A database of an older version may lack the table: it gets one with a new key.
-        if (db.tables().contains(QLatin1String(kTable), Qt::CaseInsensitive)) {
-            if (!q.exec(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
-                            .arg(quoteIdentifier(QLatin1String(kKeyField)), quotedTable(QStringLiteral("main"))))) {
-                s.reason = QStringLiteral("не удалось прочитать ключ хранилища: %1").arg(q.lastError().text());
-                return false;
-            }
-            while (q.next()) {
-                if (!valueText(q.value(1)).isEmpty()) {
-                    rowId = q.value(0).toLongLong();
-                    wrapped = q.value(1).toString();
-                    break;
-                }
-            }
-        }
+    QList<KeyRow> rows;
+    QString error;
+    // A database that cannot be read now (busy, damaged) is not a database without a
+    // vault: nothing is made then.
+    if (!readKeyRows(db, &rows, &error)) {
+        s.reason = QStringLiteral("не удалось прочитать ключ хранилища в базе данных \"%1\": %2").arg(file, error);
+        return false;
     }
-
-    if (rowId >= 0) {
-        switch (unwrapKey(wrapped, loginPassword, key.get())) {
+    if (rows.isEmpty() && !createKey(db, loginPassword, key.get(), &rows, &error)) {
+        s.reason = QStringLiteral("не удалось создать ключ хранилища в базе данных \"%1\": %2").arg(file, error);
+        return false;
+    }
+    if (rows.size() > 1) {
+        s.reason = severalKeys(file, rows.size());
+        return false;
+    }
+    // A key made just now is in `key` already; one found is unwrapped into it.
+    if (!rows.first().madeNow) {
+        switch (unwrapKey(rows.first().wrapped, loginPassword, key.get())) {
         case Unwrap::Ok:
             break;
         case Unwrap::Damaged:
@@ -421,32 +351,8 @@ bool unlock(const QString &loginPassword)
                            .arg(file);
             return false;
         }
-    } else {
-        crypto_aead_xchacha20poly1305_ietf_keygen(key.get());
-        const QString fresh = wrapKey(key.get(), loginPassword);
-        QString error = QStringLiteral("не хватает памяти");
-        if (!fresh.isEmpty() && db.transaction()) {
-            rowId = storeWrapped(db, QStringLiteral("main"), fresh, -1, &error);
-            if (rowId < 0 || !db.commit()) {
-                if (rowId >= 0)
-                    error = db.lastError().text();
-                db.rollback();
-                rowId = -1;
-            }
-        } else if (!fresh.isEmpty()) {
-            error = db.lastError().text();
-        }
-        if (rowId < 0) {
-            s.reason = QStringLiteral("не удалось создать ключ хранилища: %1").arg(error);
-            return false;
-        }
     }
-    sodium_mprotect_noaccess(key.get());
-    s.key = std::move(key);
-    ++s.generation;
-    s.file = file;
-    s.rowId = rowId;
-    s.reason.clear();
+    keep(std::move(key), file, rows.first().rowId);
     return true;
 }
 
@@ -461,12 +367,14 @@ std::optional<QString> encrypt(const QString &text, const QString &table, const 
     if (!s.key)
         return std::nullopt;
     const Wiped plain{text.toUtf8()};
-    QByteArray sealed;
+    std::optional<QByteArray> sealed;
     {
         const KeyAccess key(s.key.get());
         sealed = seal(key.get(), plain.bytes, associatedData(table, field));
     }
-    return kValuePrefix + QString::fromLatin1(sealed.toBase64());
+    if (!sealed)
+        return std::nullopt;
+    return kValuePrefix + QString::fromLatin1(sealed->toBase64());
 }
 
 std::optional<QString> decrypt(const QString &stored, const QString &table, const QString &field)
@@ -494,16 +402,58 @@ std::optional<QString> decrypt(const QString &stored, const QString &table, cons
 bool rewrapWith(QSqlDatabase db, const QString &newLoginPassword, const std::function<bool()> &write)
 {
     State &s = state();
-    if (!s.key)
-        return write();
     const auto refuse = [](const QString &reason) {
         msgBox(QStringLiteral("Пароль не сменён: не удалось записать ключ хранилища паролей (%1).").arg(reason),
                MsgButtons::OK, MsgIcon::Exclamation);
         return false;
     };
 
+    // Without this run's key: a vault in the database keeps the keeper's passwords
+    // readable only under the old password, so the change is refused while it holds
+    // any; when it holds none, a fresh key under the new password takes its place.
+    Guarded fresh;
+    QString file = s.file;
+    qint64 rowId = s.rowId;
+    if (!s.key) {
+        file = settings::defaultDatabase();
+        if (!QFileInfo(file).isFile())
+            return write(); // no vault: the next login makes one
+        QList<KeyRow> rows;
+        QString error;
+        {
+            Connection c(file);
+            if (!c.isOpen())
+                return refuse(c.error());
+            if (!readKeyRows(c.db(), &rows, &error))
+                return refuse(error);
+        }
+        if (rows.isEmpty())
+            return write();
+        if (rows.size() > 1)
+            return refuse(severalKeys(file, rows.size()));
+        const std::optional<bool> held = keeperHasEncrypted(&error);
+        if (!held)
+            return refuse(QStringLiteral("не удалось проверить пароли Хранителя паролей: %1").arg(error));
+        if (*held) {
+            msgBox(QStringLiteral("Пароль не сменён.\nХранилище паролей в этом сеансе не открыто (%1), а пароли, "
+                                  "сохранённые в Хранителе паролей, зашифрованы его ключом, который открывается "
+                                  "только прежним паролем входа. После смены пароля их уже нельзя было бы прочитать.\n"
+                                  "Закройте программу, войдите в неё снова с прежним паролем, убедитесь, что "
+                                  "Хранитель паролей показывает пароли, и смените пароль ещё раз.")
+                       .arg(lockReason()),
+                   MsgButtons::OK, MsgIcon::Exclamation);
+            return false;
+        }
+        if (!sodiumReady() || !(fresh = guarded(kKeyBytes)))
+            return refuse(QStringLiteral("не хватает памяти"));
+        crypto_aead_xchacha20poly1305_ietf_keygen(fresh.get());
+        rowId = rows.first().rowId;
+    }
+
     QString wrapped;
-    {
+    if (fresh) {
+        wrapped = wrapKey(fresh.get(), newLoginPassword);
+    } else {
         const KeyAccess key(s.key.get());
         wrapped = wrapKey(key.get(), newLoginPassword);
     }
@@ -512,13 +462,13 @@ bool rewrapWith(QSqlDatabase db, const QString &newLoginPassword, const std::fun
 
     // On another file the program's own database joins this connection, so that one
     // transaction holds both writes.
-    const bool attach = !sameFile(db.databaseName(), s.file);
+    const bool attach = !sameFile(db.databaseName(), file);
     const QString schema = attach ? QStringLiteral("velmora_vault") : QStringLiteral("main");
     if (attach) {
         QSqlQuery a(db);
         if (!a.prepare(QStringLiteral("ATTACH DATABASE ? AS velmora_vault")))
             return refuse(a.lastError().text());
-        a.addBindValue(s.file);
+        a.addBindValue(file);
         if (!a.exec())
             return refuse(a.lastError().text());
     }
@@ -533,7 +483,7 @@ bool rewrapWith(QSqlDatabase db, const QString &newLoginPassword, const std::fun
         return refuse(reason);
     }
     QString error;
-    const qint64 row = storeWrapped(db, schema, wrapped, s.rowId, &error);
+    const qint64 row = storeWrapped(db, schema, wrapped, rowId, &error);
     bool ok = row >= 0;
     bool wrote = ok && write(); // the record's write reports its own failure
     if (wrote && !db.commit()) {
@@ -546,14 +496,18 @@ bool rewrapWith(QSqlDatabase db, const QString &newLoginPassword, const std::fun
     detach();
     if (!ok)
         return refuse(error);
-    if (wrote)
+    if (!wrote)
+        return false;
+    if (fresh)
+        keep(std::move(fresh), file, row);
+    else
         s.rowId = row;
-    return wrote;
+    return true;
 }
 
-std::shared_ptr<FieldCodec> passwordCodec(const QString &table, const QString &field)
+void setKeeper(const QString &window, const QString &field)
 {
-    return std::make_shared<PasswordCodec>(table, field);
+    keeper() = {window, field};
 }
 
 } // namespace platform::vault

@@ -19,11 +19,16 @@ namespace platform::vault {
 TableSpec tableSpec();
 
 // Opens the vault of the program's own database with the login password just
-// accepted: the key is unwrapped, or a vault is made when the database has none.
-// False when the key is not at hand; lockReason() then says why. Nothing stored is
-// changed by a failure.
+// accepted: the key is unwrapped, or a vault is made when the database has none (the
+// check and the making are one write transaction). False when the key is not at hand;
+// lockReason() then says why: a database that cannot be read (busy, say) or that holds
+// more than one key is said so, and nothing is made. Nothing stored is changed by a
+// failure.
 bool unlock(const QString &loginPassword);
 bool isUnlocked();
+// Changes with every key the vault holds or forgets: what was read with one key is
+// read again after a change.
+quint64 keyGeneration();
 // Why the vault is not open (empty while it is).
 QString lockReason();
 // Forgets the key (wiped); the vault stays closed until the next unlock.
@@ -41,9 +46,16 @@ std::optional<QString> decrypt(const QString &stored, const QString &table, cons
 // Runs `write` (the statement that stores the new login password) in one transaction
 // with the same key wrapped under the new password, on the connection that writes the
 // password; the program's own database is attached to it when it is another file.
-// Either both are stored or neither (a failure is reported). Without a key at hand only
-// `write` runs: there is nothing to wrap.
+// Either both are stored or neither (a failure is reported). Without a key at hand:
+// with no vault in the database only `write` runs; with one, the change is refused (and
+// the user told why and what to do) while the keeper holds a password encrypted by it,
+// else a fresh key wrapped under the new password replaces it and is this run's key.
 bool rewrapWith(QSqlDatabase db, const QString &newLoginPassword, const std::function<bool()> &write);
+
+// The keeper whose password field the vault encrypts: the record source of the window
+// (from the settings) and the field. A change of the login password without the key
+// at hand looks there for passwords that the change would make unreadable.
+void setKeeper(const QString &window, const QString &field = QStringLiteral("password"));
 
 // The codec of the keeper's password field in the given table: the box shows the
 // decrypted text and a typed text is stored encrypted. A clear-text value of an older

@@ -59,6 +59,10 @@ Form4::Form4()
     Data1->bind(Text2, QStringLiteral("userName"));
     Data1->bind(Text1, QStringLiteral("pass"), std::make_shared<PasswordHashCodec>());
     addDataControl(Data1);
+    // "&Сменить" stores a change at once; the end of the program never writes what is
+    // still pending here, so "&Отмена" followed by the end does not empty the password.
+    // A move to another record and the window's title-bar close still write it.
+    Data1->setWritesAtProgramEnd(false);
     // A new login password wraps the password keeper's key again, in the transaction
     // that stores the new hash.
     Data1->setWriteGuard([this](QSqlDatabase db, const QHash<QString, QString> &edited,

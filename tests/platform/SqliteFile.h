@@ -1,6 +1,8 @@
 #pragma once
 // A test's own view of a database file: statements and queries through a
 // connection of their own, opened and removed for each call.
+#include "platform/SqlConnection.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -8,7 +10,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
-#include <QUuid>
 #include <QVariant>
 #include <QtTest>
 
@@ -17,57 +18,49 @@ namespace sqlitefile {
 // Runs the statements in one transaction. False (with a warning) when one fails.
 inline bool exec(const QString &file, const QStringList &statements)
 {
-    const QString conn = QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    platform::SqlConnection c(QStringLiteral("test"), file);
+    if (!c.isOpen())
+        return false;
+    QSqlDatabase db = c.db();
+    db.transaction();
+    QSqlQuery q(db);
     bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
-        db.setDatabaseName(file);
-        ok = db.open();
-        if (ok) {
-            db.transaction();
-            QSqlQuery q(db);
-            for (const QString &s : statements) {
-                if (!q.exec(s)) {
-                    qWarning() << s << q.lastError().text();
-                    ok = false;
-                    break;
-                }
-            }
-            q.finish();
-            ok = ok ? db.commit() : (db.rollback(), false);
-            db.close();
+    for (const QString &s : statements) {
+        if (!q.exec(s)) {
+            qWarning() << s << q.lastError().text();
+            ok = false;
+            break;
         }
     }
-    QSqlDatabase::removeDatabase(conn);
-    return ok;
+    q.finish();
+    return ok ? db.commit() : (db.rollback(), false);
 }
 
 // Every row of a query, each row as its list of values.
+inline QList<QVariantList> rows(const QString &file, const QString &sql);
+
+// The same on a connection that is open already.
+inline QList<QVariantList> rowsOn(const QSqlDatabase &db, const QString &sql)
+{
+    QList<QVariantList> out;
+    QSqlQuery q(db);
+    if (!q.exec(sql)) {
+        qWarning() << sql << q.lastError().text();
+        return out;
+    }
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < q.record().count(); ++i)
+            row.append(q.value(i));
+        out.append(row);
+    }
+    return out;
+}
+
 inline QList<QVariantList> rows(const QString &file, const QString &sql)
 {
-    const QString conn = QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QList<QVariantList> out;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
-        db.setDatabaseName(file);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(sql)) {
-                while (q.next()) {
-                    QVariantList row;
-                    for (int i = 0; i < q.record().count(); ++i)
-                        row.append(q.value(i));
-                    out.append(row);
-                }
-            } else {
-                qWarning() << sql << q.lastError().text();
-            }
-            q.finish();
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(conn);
-    return out;
+    platform::SqlConnection c(QStringLiteral("test"), file);
+    return c.isOpen() ? rowsOn(c.db(), sql) : QList<QVariantList>();
 }
 
 // The single value of a query (invalid when there is no row).

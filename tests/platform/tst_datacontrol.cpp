@@ -322,6 +322,55 @@ private slots:
         QCOMPARE(messages(), 0);
     }
 
+    // A line box takes any length: a long stored value shows whole, and an edit of it
+    // stores exactly what the box holds.
+    void longValueShowsAndIsWrittenBackWhole_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("one Backspace at the end") << "backspace";
+        QTest::newRow("a character typed at the end") << "type";
+        QTest::newRow("set by code on the new record") << "new";
+    }
+    void longValueShowsAndIsWrittenBackWhole()
+    {
+        QFETCH(QString, edit);
+        QString value;
+        for (int i = 0; value.size() < 100000; ++i)
+            value += QString::number(i % 10);
+        QVERIFY(sqlitefile::exec(g_database, {QStringLiteral("UPDATE address SET name = '%1' WHERE rowid = 3").arg(value)}));
+        BookWindow *w = book();
+        QCOMPARE(w->Text1->text(), value);
+        QCOMPARE(w->Text2->text(), value);
+        QVERIFY(!w->Data1->hasPendingEdits());
+
+        QString expected = value;
+        qint64 row = 3;
+        if (edit == QLatin1String("new")) {
+            click(w, QStringLiteral("Last"));
+            click(w, QStringLiteral("Next"));
+            QVERIFY(w->Data1->isNewRecord());
+            expected = value + QStringLiteral("!");
+            w->Text1->setText(expected);
+        } else {
+            w->Text1->setFocus();
+            w->Text1->end(false);
+            if (edit == QLatin1String("backspace")) {
+                QTest::keyClick(w->Text1, Qt::Key_Backspace);
+                expected.chop(1);
+            } else {
+                QTest::keyClicks(w->Text1, QStringLiteral("x"));
+                expected += QLatin1Char('x');
+            }
+        }
+        QCOMPARE(w->Text1->text(), expected);
+        QVERIFY(w->Data1->writePending());
+        if (edit == QLatin1String("new"))
+            row = w->Data1->currentRowId();
+        QCOMPARE(nameOf(row), expected);
+        QCOMPARE(w->Text2->text(), expected);
+        QCOMPARE(messages(), 0);
+    }
+
     void newRecordIsStoredOnceEdited()
     {
         BookWindow *w = book();
@@ -643,6 +692,93 @@ private slots:
             QCOMPARE(messages(), 2);
             QCOMPARE(nameOf(3), QStringLiteral("Ann"));
         }
+    }
+
+    // The database file deleted or moved away while the window is open: the message
+    // names that cause, the edit stays in the window, and once the file is back in its
+    // place the same edit is written to it.
+    void databaseFileGoneWhileOpen_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("deleted, a copy put back") << "deleted";
+        QTest::newRow("moved away and back") << "moved";
+    }
+    void databaseFileGoneWhileOpen()
+    {
+        QFETCH(QString, how);
+        BookWindow *w = book();
+        QVERIFY(w->Data1->isOpen());
+        typeInto(w->Text1, QStringLiteral("Hal"));
+        const QString elsewhere = g_database + QStringLiteral(".away");
+        if (how == QLatin1String("deleted")) {
+            QVERIFY(QFile::copy(g_database, elsewhere));
+            QVERIFY(QFile::remove(g_database));
+        } else {
+            QVERIFY(QFile::rename(g_database, elsewhere));
+        }
+
+        click(w, QStringLiteral("Next"));
+
+        QCOMPARE(messages(), 1);
+        const QString said = dialogs_test::msgBoxCalls().first().text;
+        QVERIFY2(said.contains(QStringLiteral("файла базы данных больше нет")), qPrintable(said));
+        QVERIFY2(said.contains(g_database), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("только для чтения")), qPrintable(said));
+        QCOMPARE(w->Data1->currentRowId(), 3);
+        QCOMPARE(w->Text1->text(), QStringLiteral("Hal"));
+        QVERIFY(w->Data1->hasPendingEdits());
+        // Trying again while it is gone says so again and keeps the edit.
+        click(w, QStringLiteral("Next"));
+        QCOMPARE(messages(), 2);
+        QCOMPARE(w->Text1->text(), QStringLiteral("Hal"));
+        QVERIFY(!QFile::exists(g_database));
+
+        QVERIFY(QFile::rename(elsewhere, g_database));
+        click(w, QStringLiteral("Next"));
+        QCOMPARE(messages(), 2);
+        QCOMPARE(w->Data1->currentRowId(), 5);
+        QCOMPARE(nameOf(3), QStringLiteral("Hal"));
+        QCOMPARE(addressCount(), 3);
+
+        // Gone when the window closes: the message keeps what was typed.
+        typeInto(w->Text3, QStringLiteral("new@x"));
+        QVERIFY(QFile::remove(g_database));
+        QVERIFY(forms().unload(QStringLiteral("Book")));
+        QCOMPARE(messages(), 3);
+        const QString last = dialogs_test::msgBoxCalls().last().text;
+        QVERIFY2(last.contains(QStringLiteral("файла базы данных больше нет")), qPrintable(last));
+        QVERIFY2(last.endsWith(QStringLiteral("Изменения не сохранены. Вот они:\ne-mail: new@x")), qPrintable(last));
+    }
+
+    // A codec that cannot make a stored value of a typed text (no key, say): nothing of
+    // the record is written, the message names the field, and the edit stays pending.
+    void codecThatCannotStoreKeepsTheEdit()
+    {
+        struct Refusing : FieldCodec {
+            QString toText(const QVariant &stored) const override { return stored.toString(); }
+            QVariant toStored(const QString &) const override { return QVariant(); }
+        };
+        BookWindow *w = book();
+        w->Data1->close();
+        auto *secret = makeTextBox(w, QStringLiteral("Secret"), 120, 2000, 3000, 300);
+        w->Data1->bind(secret, QStringLiteral("note"), std::make_shared<Refusing>());
+        w->Data1->open();
+        QCOMPARE(secret->text(), QStringLiteral("n3"));
+        typeInto(w->Text1, QStringLiteral("Hal"));
+        typeInto(secret, QStringLiteral("hidden"));
+
+        click(w, QStringLiteral("Next"));
+
+        QCOMPARE(messages(), 1);
+        const QString said = dialogs_test::msgBoxCalls().first().text;
+        QVERIFY2(said.contains(QStringLiteral("\"note\"")) && said.contains(QStringLiteral("не удалось подготовить")),
+                 qPrintable(said));
+        QCOMPARE(w->Data1->currentRowId(), 3);
+        QCOMPARE(secret->text(), QStringLiteral("hidden"));
+        QVERIFY(w->Data1->isFieldEdited(QStringLiteral("note")));
+        QCOMPARE(nameOf(3), QStringLiteral("Ann"));
+        QCOMPARE(sqlitefile::value(g_database, QStringLiteral("SELECT note FROM address WHERE rowid = 3")).toString(),
+                 QStringLiteral("n3"));
     }
 
     void closeIsFinalEvenWhenItsWriteFails()

@@ -149,6 +149,44 @@ private slots:
         QCOMPARE(s.value(QStringLiteral("Keys/RecordSource")).toString(), QStringLiteral("creds"));
     }
 
+    // A file system that refuses permissions, or takes them without a word and keeps
+    // none: the folder and the file that could not be made private are said.
+    void permissionThatCannotBeSetIsSaid_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("which"); // "folder", "file" or "both"
+        QTest::newRow("refused for the folder") << "refuse" << "folder";
+        QTest::newRow("refused for the file") << "refuse" << "file";
+        QTest::newRow("ignored for both") << "ignore" << "both";
+    }
+    void permissionThatCannotBeSetIsSaid()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, which);
+        settings::setPermissionSetterForTests([&](const QString &path, QFileDevice::Permissions p) {
+            const bool isFolder = QFileInfo(path).isDir();
+            if (which == QLatin1String("both") || (which == QLatin1String("folder")) == isFolder)
+                return how == QLatin1String("ignore");
+            return QFile::setPermissions(path, p);
+        });
+        QString error;
+        const bool ok = settings::prepareFirstRun(&error);
+        settings::setPermissionSetterForTests([](const QString &path, QFileDevice::Permissions p) {
+            return QFile::setPermissions(path, p);
+        });
+        QVERIFY(!ok);
+        const QString db = settings::defaultDatabase();
+        const bool folder = which != QLatin1String("file");
+        const bool file = which != QLatin1String("folder");
+        QCOMPARE(error.contains(QStringLiteral("Папку \"%1\" не удалось закрыть").arg(dataFolderPath())), folder);
+        QCOMPARE(error.contains(QStringLiteral("Файл базы данных \"%1\" не удалось закрыть").arg(db)), file);
+        QCOMPARE(mode(dataFolderPath()) == 0700, !folder);
+        // The database is there all the same, with its tables.
+        QVERIFY(QFile::exists(db));
+        QCOMPARE(mode(db) == 0600, !file);
+        QCOMPARE(columns(db, QStringLiteral("address")), (QStringList{"name", "e-mail"}));
+    }
+
     void laterRunsKeepTheDatabaseAndSettings()
     {
         QVERIFY(settings::prepareFirstRun());

@@ -17,6 +17,11 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <chrono>
+#include <latch>
+#include <memory>
+#include <thread>
+
 using namespace platform;
 
 namespace {
@@ -70,6 +75,34 @@ struct Keeper {
     void first() { QTest::mouseClick(data->findChild<QToolButton *>(QStringLiteral("First")), Qt::LeftButton); }
 };
 
+// Another program on the vault's database, in a thread of its own: it opens a
+// transaction with `begin`, runs the statements, and returns once it has; the thread
+// then holds the transaction for `ms` milliseconds and ends it with `end`.
+std::thread otherProgram(const QString &begin, const QStringList &statements, int ms, const QString &end)
+{
+    auto started = std::make_shared<std::latch>(1);
+    std::thread t([=] {
+        const QString conn = QStringLiteral("other program");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+            db.setDatabaseName(vaultFile());
+            db.open();
+            QSqlQuery q(db);
+            q.exec(begin);
+            for (const QString &statement : statements)
+                q.exec(statement);
+            started->count_down();
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            q.exec(end);
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(conn);
+    });
+    started->wait();
+    return t;
+}
+
 } // namespace
 
 class TestVault : public QObject
@@ -103,6 +136,7 @@ private slots:
         // The keeper uses the program's own database, so the first run makes it.
         settings::registerRecordSource(QStringLiteral("Form6"),
                                        {QStringLiteral("passwords"), {QStringLiteral("name"), QStringLiteral("password")}});
+        vault::setKeeper(QStringLiteral("Form6"));
     }
 
     void init()
@@ -174,6 +208,8 @@ private slots:
         QTest::newRow("unknown version") << "version" << "повреждён";
         QTest::newRow("a part missing") << "part" << "повреждён";
         QTest::newRow("memory beyond reason") << "memory" << "повреждён";
+        // Just past the bound: a cost that large is refused before any of it runs.
+        QTest::newRow("time beyond reason") << "time" << "повреждён";
         QTest::newRow("sealed key cut short") << "short" << "повреждён";
         QTest::newRow("sealed key tampered") << "tamper" << "не подходит";
         QTest::newRow("salt tampered") << "salt" << "не подходит";
@@ -201,6 +237,8 @@ private slots:
             damaged = (parts.removeAt(3), parts.join(QLatin1Char('$')));
         else if (damage == QLatin1String("memory"))
             damaged = (parts[2] = QStringLiteral("1099511627776"), parts.join(QLatin1Char('$')));
+        else if (damage == QLatin1String("time"))
+            damaged = (parts[1] = QStringLiteral("17"), parts.join(QLatin1Char('$')));
         else if (damage == QLatin1String("short"))
             damaged = (parts[4].chop(8), parts.join(QLatin1Char('$')));
         else if (damage == QLatin1String("tamper"))
@@ -211,6 +249,8 @@ private slots:
 
         QVERIFY(!vault::unlock(QStringLiteral("pw")));
         QVERIFY2(vault::lockReason().contains(reason), qPrintable(vault::lockReason()));
+        // Damaged is told before any key is derived: it is not the answer of a wrong password.
+        QCOMPARE(vault::lockReason().contains(QStringLiteral("не подходит")), reason == QStringLiteral("не подходит"));
         QVERIFY(!vault::encrypt(QStringLiteral("x"), kTable, kField));
         // Kept as it was for whoever can mend it; no second vault beside it.
         QCOMPARE(wrappedKey().toString(), damaged);
@@ -336,16 +376,184 @@ private slots:
         QCOMPARE(vault::decrypt(sealed, kTable, kField), QStringLiteral("секрет"));
     }
 
-    void withoutAKeyOnlyTheRecordIsWritten()
+    // The vault's row deleted during the run: the next change of password stores the
+    // key in a row of its own, the one after it rewrites that row, and a later login with
+    // the last password reads what was encrypted before.
+    void vaultRowDeletedThenTwoChanges()
+    {
+        QVERIFY(vault::unlock(QStringLiteral("первый")));
+        const QString sealed = *vault::encrypt(QStringLiteral("секрет"), kTable, kField);
+        QVERIFY(sqlitefile::exec(vaultFile(), {QStringLiteral("DELETE FROM vault")}));
+
+        const QString conn = QStringLiteral("changes");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+            db.setDatabaseName(vaultFile());
+            QVERIFY(db.open());
+            for (const QString &password : {QStringLiteral("второй"), QStringLiteral("третий")}) {
+                QVERIFY(vault::rewrapWith(db, password, [] { return true; }));
+                QCOMPARE(sqlitefile::count(vaultFile(), QStringLiteral("vault")), 1);
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(conn);
+        QVERIFY(dialogs_test::msgBoxCalls().isEmpty());
+
+        vault::lock();
+        QVERIFY(!vault::unlock(QStringLiteral("второй")));
+        QVERIFY(vault::unlock(QStringLiteral("третий")));
+        QCOMPARE(vault::decrypt(sealed, kTable, kField), QStringLiteral("секрет"));
+    }
+
+    // A change of the login password while this run has not opened the vault: it would
+    // leave the keeper's passwords readable only under the old password, so it is refused
+    // while the keeper holds any; without such passwords a fresh key under the new
+    // password serves; without a vault only the record is written.
+    void changeWithoutTheKeyAtHand_data()
+    {
+        QTest::addColumn<QString>("vault");     // "one", "none"
+        QTest::addColumn<QStringList>("stored"); // the keeper's passwords
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("a password encrypted under the key") << "one" << QStringList{"", "clear", "sealed"} << false;
+        QTest::newRow("no password under the key") << "one" << QStringList{"", "clear"} << true;
+        QTest::newRow("an empty keeper") << "one" << QStringList{} << true;
+        QTest::newRow("no vault at all") << "none" << QStringList{"clear"} << true;
+    }
+    void changeWithoutTheKeyAtHand()
+    {
+        QFETCH(QString, vault);
+        QFETCH(QStringList, stored);
+        QFETCH(bool, changed);
+        QVERIFY(vault::unlock(QStringLiteral("старый")));
+        const QString sealed = *vault::encrypt(QStringLiteral("секрет"), kTable, kField);
+        vault::lock();
+        if (vault == QLatin1String("none"))
+            QVERIFY(sqlitefile::exec(vaultFile(), {QStringLiteral("DELETE FROM vault")}));
+        for (QString &v : stored)
+            if (v == QLatin1String("sealed"))
+                v = sealed;
+        addPasswords(stored);
+        const QVariant before = wrappedKey();
+        QVERIFY(sqlitefile::exec(vaultFile(), {QStringLiteral("CREATE TABLE cred (pass TEXT)"),
+                                               QStringLiteral("INSERT INTO cred VALUES ('old')")}));
+
+        const QString conn = QStringLiteral("change");
+        bool done = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+            db.setDatabaseName(vaultFile());
+            QVERIFY(db.open());
+            done = vault::rewrapWith(db, QStringLiteral("новый"), [&] {
+                return QSqlQuery(db).exec(QStringLiteral("UPDATE cred SET pass = 'new'"));
+            });
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(conn);
+        QCOMPARE(done, changed);
+        QCOMPARE(sqlitefile::value(vaultFile(), QStringLiteral("SELECT pass FROM cred")).toString(),
+                 changed ? QStringLiteral("new") : QStringLiteral("old"));
+        QCOMPARE(storedPasswords(), stored);
+        const auto &calls = dialogs_test::msgBoxCalls();
+        if (!changed) {
+            // Said, with why and what to do; the vault stays as it was.
+            QCOMPARE(calls.size(), 1);
+            QVERIFY2(calls.first().text.startsWith(QStringLiteral("Пароль не сменён")), qPrintable(calls.first().text));
+            QVERIFY2(calls.first().text.contains(QStringLiteral("войдите в неё снова с прежним паролем")),
+                     qPrintable(calls.first().text));
+            QCOMPARE(wrappedKey(), before);
+            QVERIFY(!vault::isUnlocked());
+            QVERIFY(vault::unlock(QStringLiteral("старый")));
+            QCOMPARE(vault::decrypt(sealed, kTable, kField), QStringLiteral("секрет"));
+            return;
+        }
+        QVERIFY(calls.isEmpty());
+        if (vault == QLatin1String("none")) {
+            // Nothing to wrap: the next login makes the vault.
+            QVERIFY(!wrappedKey().isValid());
+            QVERIFY(!vault::isUnlocked());
+            return;
+        }
+        // The fresh key is this run's and the next run's, under the new password, in the
+        // same one row.
+        QVERIFY(wrappedKey() != before);
+        QCOMPARE(sqlitefile::count(vaultFile(), QStringLiteral("vault")), 1);
+        QVERIFY(vault::isUnlocked());
+        const QString fresh = *vault::encrypt(QStringLiteral("новый секрет"), kTable, kField);
+        vault::lock();
+        QVERIFY(!vault::unlock(QStringLiteral("старый")));
+        QVERIFY(vault::unlock(QStringLiteral("новый")));
+        QCOMPARE(vault::decrypt(fresh, kTable, kField), QStringLiteral("новый секрет"));
+    }
+
+    // A database that another program keeps locked past the login's wait is not one
+    // without a vault: the login says it is busy and makes nothing, even when the lock
+    // goes while it would be making a key, and a later login opens the same key.
+    void busyDatabaseIsNotAMissingVault()
+    {
+        QVERIFY(vault::unlock(QStringLiteral("pw")));
+        const QString sealed = *vault::encrypt(QStringLiteral("секрет"), kTable, kField);
+        vault::lock();
+        const QVariant before = wrappedKey();
+
+        // Longer than the engine's wait for a lock (5 s), shorter than two.
+        std::thread other = otherProgram(QStringLiteral("BEGIN EXCLUSIVE"), {}, 8000, QStringLiteral("ROLLBACK"));
+        const bool opened = vault::unlock(QStringLiteral("pw"));
+        const QString reason = vault::lockReason();
+        other.join();
+
+        QVERIFY(!opened);
+        QVERIFY2(reason.contains(QStringLiteral("занята другой программой")), qPrintable(reason));
+        QCOMPARE(sqlitefile::count(vaultFile(), QStringLiteral("vault")), 1);
+        QCOMPARE(wrappedKey(), before);
+        QVERIFY(vault::unlock(QStringLiteral("pw")));
+        QCOMPARE(vault::decrypt(sealed, kTable, kField), QStringLiteral("секрет"));
+    }
+
+    // Another copy of the program makes the vault while this one looks: this one waits
+    // for it and opens the key it made, and the database keeps one key.
+    void copyMakingTheVaultMeanwhileIsWaitedFor()
+    {
+        QVERIFY(vault::unlock(QStringLiteral("pw")));
+        const QString theirs = wrappedKey().toString();
+        const QString sealed = *vault::encrypt(QStringLiteral("секрет"), kTable, kField);
+        vault::lock();
+        QVERIFY(sqlitefile::exec(vaultFile(), {QStringLiteral("DELETE FROM vault")}));
+
+        std::thread other = otherProgram(QStringLiteral("BEGIN IMMEDIATE"),
+                                         {QStringLiteral("INSERT INTO vault (key) VALUES ('%1')").arg(theirs)}, 500,
+                                         QStringLiteral("COMMIT"));
+        const bool opened = vault::unlock(QStringLiteral("pw"));
+        other.join();
+        QVERIFY2(opened, qPrintable(vault::lockReason()));
+        QCOMPARE(sqlitefile::count(vaultFile(), QStringLiteral("vault")), 1);
+        QCOMPARE(wrappedKey().toString(), theirs);
+        QCOMPARE(vault::decrypt(sealed, kTable, kField), QStringLiteral("секрет"));
+    }
+
+    // More than one key row: which one is the vault cannot be told. The login says so,
+    // a change of password is refused, and no row is added or changed.
+    void severalKeysAreSaidNeverAddedTo()
     {
         QVERIFY(vault::unlock(QStringLiteral("pw")));
         vault::lock();
-        const QString before = wrappedKey().toString();
+        const QString first = wrappedKey().toString();
+        QVERIFY(vault::unlock(QStringLiteral("pw")));
+        vault::lock();
+        QVERIFY(sqlitefile::exec(vaultFile(), {QStringLiteral("INSERT INTO vault (key) VALUES ('%1')").arg(first)}));
+        const auto before = sqlitefile::rows(vaultFile(), QStringLiteral("SELECT rowid, key FROM vault"));
+        QCOMPARE(before.size(), 2);
+
+        QVERIFY(!vault::unlock(QStringLiteral("pw")));
+        QVERIFY2(vault::lockReason().contains(QStringLiteral("несколько ключей")), qPrintable(vault::lockReason()));
+
         bool wrote = false;
-        QSqlDatabase db; // not used without a key
-        QVERIFY(vault::rewrapWith(db, QStringLiteral("new"), [&] { return wrote = true; }));
-        QVERIFY(wrote);
-        QCOMPARE(wrappedKey().toString(), before);
+        QSqlDatabase db; // not reached
+        QVERIFY(!vault::rewrapWith(db, QStringLiteral("new"), [&] { return wrote = true; }));
+        QVERIFY(!wrote);
+        QCOMPARE(dialogs_test::msgBoxCalls().size(), 1);
+        QVERIFY2(dialogs_test::msgBoxCalls().first().text.contains(QStringLiteral("несколько ключей")),
+                 qPrintable(dialogs_test::msgBoxCalls().first().text));
+        QCOMPARE(sqlitefile::rows(vaultFile(), QStringLiteral("SELECT rowid, key FROM vault")), before);
     }
 
     void codecTypedPasswordIsStoredEncrypted()

@@ -9,6 +9,7 @@
 #include "platform/Forms.h"
 #include "platform/Settings.h"
 #include "platform/Units.h"
+#include "platform/Vault.h"
 #include "shell/MnuBook.h"
 #include "tests/platform/SqliteFile.h"
 
@@ -130,14 +131,21 @@ private:
     QWidget *m_left;
 };
 
-// Rows of a table of the program's database, in record order.
+// Rows of a table of the program's database, in record order; a value the vault
+// encrypted reads as its text (one it cannot decrypt stays as stored).
 inline QList<QVariantList> rows(const QString &table, const QStringList &fields)
 {
     QStringList quoted;
     for (const QString &f : fields)
         quoted.append(QLatin1Char('"') + f + QLatin1Char('"'));
-    return sqlitefile::rows(database(), QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid")
-                                            .arg(quoted.join(QStringLiteral(", ")), table));
+    QList<QVariantList> out = sqlitefile::rows(database(), QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid")
+                                                               .arg(quoted.join(QStringLiteral(", ")), table));
+    for (QVariantList &row : out)
+        for (int i = 0; i < row.size(); ++i)
+            if (platform::vault::isEncrypted(row.at(i).toString()))
+                if (const auto text = platform::vault::decrypt(row.at(i).toString(), table, fields.at(i)))
+                    row[i] = *text;
+    return out;
 }
 
 inline QVariantList values(const QStringList &texts)
@@ -177,9 +185,13 @@ public:
         QString error;
         if (!platform::settings::prepareFirstRun(&error))
             qWarning("first run: %s", qPrintable(error));
+        // The first run's login, with the empty password, opens the keeper's vault.
+        if (!platform::vault::unlock(QString()))
+            qWarning("vault: %s", qPrintable(platform::vault::lockReason()));
     }
     ~Case()
     {
+        platform::vault::lock();
         platform::forms().resetForTests();
         platform::dialogs_test::reset();
     }
@@ -194,10 +206,8 @@ inline int run(QObject *tests, int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // The keeper as users get it: its password field through the vault's codec.
     app::registerWindows();
-    // The keeper as these tests drive it: the password stored as typed, with no vault
-    // opened by a login (the vault's own tests drive the keeper through it).
-    platform::forms().registerForm(QStringLiteral("Form6"), [] { return new records::Form6(); });
     return QTest::qExec(tests, argc, argv);
 }
 

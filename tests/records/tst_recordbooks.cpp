@@ -354,6 +354,10 @@ private slots:
         QCOMPARE(boxTexts(b).first(), seeded(b, 2).first());
         QCOMPARE(stored(b), (QList<QVariantList>{values(expected), values(seeded(b, 2))}));
         QVERIFY(msgBoxCalls().isEmpty());
+        // The keeper's blank password went through the vault: stored encrypted.
+        if (name == QLatin1String("Form6"))
+            QVERIFY(platform::vault::isEncrypted(sqlitefile::value(database(), QStringLiteral(
+                "SELECT password FROM passwords ORDER BY rowid LIMIT 1")).toString()));
     }
 
     // Leaving the book keeps its unwritten edits: the blanks come back with the book while
@@ -698,7 +702,7 @@ private slots:
         QCOMPARE(stored(b).first().mid(0, 2), (QVariantList{"ivan", "321ьлорап"}));
         open(b);
         QCOMPARE(box("Form6", "Text2")->text(), QStringLiteral("пароль123"));
-        forms().registerForm(QStringLiteral("Form6"), [] { return new records::Form6(); });
+        app::registerWindows(); // the keeper with the vault's codec again
     }
 };
 

@@ -9,6 +9,7 @@
 #include "platform/PasswordHash.h"
 #include "platform/Settings.h"
 #include "tests/TempHome.h"
+#include "tests/platform/SqliteFile.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -98,20 +99,7 @@ public:
         return q.exec();
     }
     // The rows of a query, each as its list of values.
-    QList<QVariantList> rows(const QString &sql)
-    {
-        QList<QVariantList> out;
-        QSqlQuery q(QSqlDatabase::database(m_name, false));
-        if (!q.exec(sql))
-            return out;
-        while (q.next()) {
-            QVariantList row;
-            for (int i = 0; i < q.record().count(); ++i)
-                row.append(q.value(i));
-            out.append(row);
-        }
-        return out;
-    }
+    QList<QVariantList> rows(const QString &sql) { return sqlitefile::rowsOn(QSqlDatabase::database(m_name, false), sql); }
 
 private:
     QString m_name;

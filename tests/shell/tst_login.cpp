@@ -3,6 +3,7 @@
 #include "tests/platform/SqliteFile.h"
 
 #include "shell/Form4.h"
+#include "shell/FormLoad1.h"
 #include "shell/frmLogin.h"
 #include "tests/platform/SqliteFile.h"
 
@@ -10,6 +11,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
+
+#include <csignal>
 
 using namespace platform;
 using fixture::typeText;
@@ -335,6 +339,66 @@ private slots:
         typeText(login->Text1, QStringLiteral("Ольга"));
         QTest::mouseClick(login->cmdOK, Qt::LeftButton);
         QVERIFY(menuShown());
+    }
+
+    // "&Сменить" stores a change at once; what is still pending in the credentials window
+    // when the program ends is not written, so "&Отмена" never empties the password.
+    // Moving to another record and the title-bar close still write it.
+    void pendingCredentialsEditAtTheEnd_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("closing window's tick") << "tick" << false;
+        QTest::newRow("closing window's title-bar close") << "closing title bar" << false;
+        QTest::newRow("SIGTERM") << "SIGTERM" << false;
+        QTest::newRow("SIGHUP") << "SIGHUP" << false;
+        QTest::newRow("SIGINT") << "SIGINT" << false;
+        QTest::newRow("move to another record") << "move" << true;
+        QTest::newRow("title-bar close of the window") << "title bar" << true;
+    }
+    void pendingCredentialsEditAtTheEnd()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, written);
+        static const bool signalsCaught = (endOnTerminationSignals(), true);
+        Q_UNUSED(signalsCaught)
+        c->credentials({{QStringLiteral("Оля"), QStringLiteral("pw")}});
+        shell::frmLogin *login = showLogin();
+        typeText(login->Text1, QStringLiteral("Оля"));
+        typeText(login->txtPassword, QStringLiteral("pw"));
+        QTest::mouseClick(login->cmdOK, Qt::LeftButton);
+        QVERIFY(menuShown());
+        shell::Form4 *f = credentialsWindow();
+        forms().show(QStringLiteral("Form4"));
+        fixture::retype(f->Text2, QStringLiteral("Ольга"));
+        QTest::mouseClick(f->Command2, Qt::LeftButton);
+        QVERIFY(f->Data1->hasPendingEdits());
+
+        if (how == QLatin1String("tick") || how == QLatin1String("closing title bar")) {
+            forms().show(QStringLiteral("FormLoad1"));
+            auto *closing = forms().get<shell::FormLoad1>(QStringLiteral("FormLoad1"));
+            if (how == QLatin1String("tick"))
+                closing->Timer1_Timer();
+            else
+                closing->close();
+            QCOMPARE(c->ends, 1);
+        } else if (how.startsWith(QLatin1String("SIG"))) {
+            const int signal = how == QLatin1String("SIGTERM") ? SIGTERM : how == QLatin1String("SIGHUP") ? SIGHUP : SIGINT;
+            ::raise(signal);
+            QTRY_COMPARE(c->ends, 1);
+        } else if (how == QLatin1String("move")) {
+            QTest::mouseClick(f->Data1->findChild<QToolButton *>(QStringLiteral("Next")), Qt::LeftButton);
+            QVERIFY(!f->Data1->hasPendingEdits());
+        } else {
+            f->close();
+            QVERIFY(!forms().isLoaded(QStringLiteral("Form4")));
+        }
+
+        const auto records = c->records();
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.at(0).at(0).toString(), written ? QStringLiteral("Ольга") : QStringLiteral("Оля"));
+        QCOMPARE(verifyPassword(QStringLiteral("pw"), records.at(0).at(1)), !written);
+        QCOMPARE(verifyPassword(QString(), records.at(0).at(1)), written);
     }
 
     void loginWithinTheClosingCountStillOpensMenu()
