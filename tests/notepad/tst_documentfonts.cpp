@@ -4,7 +4,6 @@
 #include "NotepadFixture.h"
 #include "notepad/FontMenu.h"
 
-#include <QFontDatabase>
 
 using namespace npfixture;
 
@@ -33,7 +32,8 @@ private slots:
 
     void itemsBuiltAtEachLoad()
     {
-        const QStringList families = QFontDatabase::families();
+        // The screen's fonts, each family once by its plain name.
+        const QStringList families = notepad::fonts::screenFonts();
         QVERIFY(!families.isEmpty());
         QStringList expected{families.last()};
         expected += families.mid(0, families.size() - 1);
