@@ -14,7 +14,11 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 namespace platform::settings {
 
@@ -181,6 +185,21 @@ bool addMissingTables(const QString &path, QString *error)
     return true;
 }
 
+// Puts the finished file `from` in place at `to` in one step, only when nothing is there:
+// never a copy that another program could read half written, never over a file that
+// another copy of the program placed meanwhile.
+bool placeWhenAbsent(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    // A file system without that kind of rename: a hard link is made just as whole.
+    return ::link(source.constData(), target.constData()) == 0;
+}
+
 // Makes the database under a name of its own and moves it into place only when no
 // file is there: a second copy of the program starting at the same moment loses the
 // race quietly and uses the file the first one made. A file that cannot be made
@@ -212,7 +231,7 @@ bool createDatabase(const QString &path, QString *error, QString *warning)
             }
         }
     }
-    if (reason.isEmpty() && !QFile::rename(partial, path) && !QFileInfo(path).isFile())
+    if (reason.isEmpty() && !placeWhenAbsent(partial, path) && !QFileInfo(path).isFile())
         reason = QObject::tr("не удалось переместить готовый файл на место.");
     QFile::remove(partial);
     if (!reason.isEmpty()) {
