@@ -571,6 +571,15 @@ private slots:
         check(file);
         if (QTest::currentTestFailed())
             return;
+        // A change over the lines brought back (a format over all) leaves their breaks.
+        QTextCursor all(box->document());
+        all.select(QTextCursor::Document);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        all.mergeCharFormat(bold);
+        check(file);
+        if (QTest::currentTestFailed())
+            return;
         // A break typed in a line brought back takes the kind of new breaks.
         box->setSelStart(end + 1);
         QTest::keyClick(box.get(), Qt::Key_Return);
