@@ -174,6 +174,24 @@ void BreakIndex::erase(int line, int n)
         rebuildTree();
 }
 
+std::vector<Break> BreakIndex::slice(int line, int n) const
+{
+    std::vector<Break> out;
+    n = std::min(n, m_size - line);
+    if (n <= 0)
+        return out;
+    out.reserve(std::size_t(n));
+    int c = 0;
+    int off = 0;
+    locate(line, &c, &off);
+    for (; int(out.size()) < n; ++c, off = 0) {
+        const std::vector<Break> &kinds = m_chunks[std::size_t(c)].kinds;
+        const int take = std::min(n - int(out.size()), int(kinds.size()) - off);
+        out.insert(out.end(), kinds.begin() + off, kinds.begin() + off + take);
+    }
+    return out;
+}
+
 qint64 BreakIndex::crlfBefore(int line) const
 {
     int c = 0;

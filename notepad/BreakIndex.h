@@ -27,6 +27,8 @@ public:
     // Inserts n entries before `line` (line == size() appends).
     void insert(int line, const Break *kinds, int n);
     void erase(int line, int n);
+    // The n entries from `line` on.
+    std::vector<Break> slice(int line, int n) const;
 
     // CR LF breaks before the start of `line` (0 <= line < size()).
     qint64 crlfBefore(int line) const;

@@ -64,6 +64,34 @@ private:
     mutable std::optional<QString> m_kept;
 };
 
+// The kinds of the lines that one change of the text took away and made, kept on the
+// editor's undo stack within the change's own step: the editor brings the text of the
+// lines back, this brings their kinds.
+class BreakUndo : public QAbstractUndoItem
+{
+public:
+    BreakUndo(TextBox *box, int line, std::vector<Break> removed, std::vector<Break> added)
+        : m_box(box), m_line(line), m_removed(std::move(removed)), m_added(std::move(added))
+    {
+    }
+    void undo() override
+    {
+        if (m_box)
+            m_box->replayLines(m_line, m_added, m_removed);
+    }
+    void redo() override
+    {
+        if (m_box)
+            m_box->replayLines(m_line, m_removed, m_added);
+    }
+
+private:
+    QPointer<TextBox> m_box;
+    int m_line; // the line before the lines changed
+    std::vector<Break> m_removed;
+    std::vector<Break> m_added;
+};
+
 namespace {
 
 // Loading: the first slice fills the first screen; later slices aim at kSliceMs each,
@@ -125,6 +153,7 @@ TextBox::TextBox(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(document(), &QTextDocument::contentsChange, this, &TextBox::onContentsChange);
+    connect(document(), &QTextDocument::contentsChanged, this, &TextBox::recordPendingUndo);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_quiet)
             emit changed();
@@ -491,6 +520,10 @@ void TextBox::onContentsChange(int position, int charsRemoved, int charsAdded)
     const QTextBlock last = doc->findBlock(qMin(position + charsAdded, doc->characterCount() - 1));
     const int b0 = first.blockNumber();
     const int b1 = last.blockNumber();
+    if (m_replay) {
+        followReplay(first, b1, position, charsRemoved, charsAdded);
+        return;
+    }
     const int removed = (b1 - b0) - (count - m_blockCount);
     m_blockCount = count;
     // The first line keeps the break before it, whichever block data the editor kept
@@ -498,6 +531,7 @@ void TextBox::onContentsChange(int position, int charsRemoved, int charsAdded)
     const Break keep = m_breaks.at(b0);
     first.setUserState(b0 > 0 && keep != m_newBreak ? int(keep) : -1);
     const qint64 removedCrLf = removed > 0 ? m_breaks.crlfBefore(b0 + removed) - m_breaks.crlfBefore(b0) : 0;
+    std::vector<Break> gone = m_breaks.slice(b0 + 1, qMax(0, removed));
     m_breaks.erase(b0 + 1, qMax(0, removed));
     // Lines made by the change: new breaks take the kind of new breaks; lines that the
     // change only touched keep theirs.
@@ -507,6 +541,55 @@ void TextBox::onContentsChange(int position, int charsRemoved, int charsAdded)
         kinds.push_back(kindOf(b));
     m_breaks.insert(b0 + 1, kinds.data(), int(kinds.size()));
     m_copy.follow(*doc, m_breaks, position, charsRemoved, charsAdded, removedCrLf);
+    // The kinds join the change's undo step once the editor has finished the change
+    // (nothing is recorded while the load fills the box with undo off, nor for a
+    // change that left no step, as a new text).
+    if (gone != kinds && doc->isUndoRedoEnabled() && doc->isUndoAvailable())
+        m_pendingUndo = std::make_unique<BreakUndo>(this, b0, std::move(gone), std::move(kinds));
+    else
+        m_pendingUndo.reset();
+}
+
+void TextBox::recordPendingUndo()
+{
+    if (!m_pendingUndo)
+        return;
+    // The editor has laid the change out and told of it: joining its step now
+    // repeats neither.
+    const QSignalBlocker quiet(document());
+    QTextCursor step(document());
+    step.joinPreviousEditBlock();
+    document()->appendUndoItem(m_pendingUndo.release());
+    step.endEditBlock();
+}
+
+void TextBox::replayLines(int line, const std::vector<Break> &gone, const std::vector<Break> &back)
+{
+    if (!m_replay) {
+        m_replay = true;
+        m_replayCrLf = m_breaks.crlfTotal();
+    }
+    m_breaks.erase(line + 1, int(gone.size()));
+    m_breaks.insert(line + 1, back.data(), int(back.size()));
+}
+
+void TextBox::followReplay(const QTextBlock &first, int b1, int position, int charsRemoved, int charsAdded)
+{
+    m_replay = false;
+    m_blockCount = document()->blockCount();
+    Q_ASSERT(m_breaks.size() == m_blockCount);
+    // The lines the editor brought back carry no kind of their own: give them the
+    // index's, for a later change that touches them.
+    QTextBlock b = first;
+    for (int line = first.blockNumber(); b.isValid() && line <= b1; ++line, b = b.next()) {
+        const Break kind = m_breaks.at(line);
+        b.setUserState(line > 0 && kind != m_newBreak ? int(kind) : -1);
+    }
+    // The step's CR LF breaks gone: those the index lost, and those now within the
+    // lines the change reports as added.
+    const int b0 = first.blockNumber();
+    const qint64 removedCrLf = m_replayCrLf - m_breaks.crlfTotal() + m_breaks.crlfBefore(b1) - m_breaks.crlfBefore(b0);
+    m_copy.follow(*document(), m_breaks, position, charsRemoved, charsAdded, removedCrLf);
 }
 
 const TextCopy &TextBox::characters() const

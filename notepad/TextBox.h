@@ -8,6 +8,7 @@
 #include "notepad/CodePage.h"
 #include "notepad/TextCopy.h"
 
+#include <QAbstractUndoItem>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -126,6 +127,11 @@ private:
     QString textBetween(int start, int end) const;
 
     void onContentsChange(int position, int charsRemoved, int charsAdded);
+    // An undo or redo puts the kinds of the lines back (BreakUndo) before the editor
+    // reports the change: the change then follows the index as it stands.
+    void followReplay(const QTextBlock &first, int b1, int position, int charsRemoved, int charsAdded);
+    void recordPendingUndo();
+    void replayLines(int line, const std::vector<Break> &gone, const std::vector<Break> &back);
     Break kindOf(const QTextBlock &block) const;
     qint64 toProgram(int editorPos) const;
     int toEditor(qint64 pos, bool afterBreak) const;
@@ -137,6 +143,12 @@ private:
     quint64 m_revision = 0; // counts the changes of the document
     bool m_loading = false; // the box is being filled: no change is tracked
     bool m_quiet = false;   // a background slice: no changed()
+    // An undo or redo step has put kinds back: the change it reports next follows the
+    // index. The CR LF breaks the index counted before the step.
+    bool m_replay = false;
+    std::unique_ptr<QAbstractUndoItem> m_pendingUndo; // a change's kinds for its undo step
+    qint64 m_replayCrLf = 0;
+    friend class BreakUndo;
     std::unique_ptr<Load> m_load;
     QTimer m_sliceTimer;
     QString m_loadWarning;

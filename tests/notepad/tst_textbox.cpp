@@ -490,6 +490,108 @@ private slots:
         QCOMPARE(box->characters().toString(), wholeText(*box));
     }
 
+    // Undo and redo of an edit across lines give back the breaks as they were: the
+    // save writes the file's bytes again, the search copy follows; breaks typed after
+    // still take the kind of new breaks.
+    void undoRedoKeepBreaks_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("newBreak");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<char>("from"); // the selection, from this letter of the file
+        QTest::addColumn<char>("to");   // to this one
+        const QList<std::pair<const char *, QByteArray>> files {
+            {"CR LF first", "a\r\nbb\nc\rd\r\ne\n\rf\r\ng"},
+            {"LF first", "a\nbb\r\nc\rd\n\re\r\nf\ng"},
+            {"CR first", "a\rbb\r\nc\nd\r\re\n\nf\rg"},
+        };
+        for (const auto &[name, file] : files) {
+            const QByteArray newBreak = file.mid(1, file.at(2) == '\n' && file.at(1) == '\r' ? 2 : 1);
+            for (const QString edit : {"delete", "cut", "type over", "paste over"}) {
+                QTest::addRow("%s, %s within lines", name, qPrintable(edit)) << file << newBreak << edit << 'a' << 'f';
+                QTest::addRow("%s, %s of whole lines", name, qPrintable(edit)) << file << newBreak << edit << 'b' << 'g';
+            }
+        }
+    }
+    void undoRedoKeepBreaks()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, newBreak);
+        QFETCH(QString, edit);
+        QFETCH(char, from);
+        QFETCH(char, to);
+        const auto box = open(file);
+        box->show();
+        box->setFocus();
+        const qint64 start = file.indexOf(from) + (from == 'a' ? 1 : 0);
+        const qint64 end = file.indexOf(to);
+        box->setSelStart(start);
+        box->setSelLength(end - start);
+        QCOMPARE(box->selText(), QString::fromLatin1(file.mid(start, end - start)));
+        QByteArray inserted;
+        if (edit == QLatin1String("delete")) {
+            QTest::keyClick(box.get(), Qt::Key_Delete);
+        } else if (edit == QLatin1String("cut")) {
+            box->cut();
+        } else if (edit == QLatin1String("type over")) {
+            QTest::keyClicks(box.get(), QStringLiteral("x"));
+            QTest::keyClick(box.get(), Qt::Key_Return);
+            QTest::keyClicks(box.get(), QStringLiteral("y"));
+            inserted = "x" + newBreak + "y";
+        } else {
+            QGuiApplication::clipboard()->setText(QStringLiteral("p\r\nq\rr\ns"));
+            box->paste();
+            inserted = "p" + newBreak + "q" + newBreak + "r" + newBreak + "s";
+        }
+        QByteArray edited = file;
+        edited.replace(start, end - start, inserted);
+        const auto check = [&](const QByteArray &expected) {
+            QCOMPARE(saved(*box), expected);
+            QCOMPARE(box->characters().toString(), QString::fromLatin1(expected));
+            QCOMPARE(box->textLength(), qint64(expected.size()));
+        };
+        check(edited);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(box->document()->isUndoAvailable());
+        for (int round = 0; round < 2; ++round) {
+            while (box->document()->isUndoAvailable())
+                box->undo();
+            check(file);
+            if (QTest::currentTestFailed())
+                return;
+            while (box->document()->isRedoAvailable())
+                box->redo();
+            check(edited);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        while (box->document()->isUndoAvailable())
+            box->undo();
+        check(file);
+        if (QTest::currentTestFailed())
+            return;
+        // A change over the lines brought back (a format over all) leaves their breaks.
+        QTextCursor all(box->document());
+        all.select(QTextCursor::Document);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        all.mergeCharFormat(bold);
+        check(file);
+        if (QTest::currentTestFailed())
+            return;
+        // A break typed in a line brought back takes the kind of new breaks.
+        box->setSelStart(end + 1);
+        QTest::keyClick(box.get(), Qt::Key_Return);
+        QByteArray typed = file;
+        typed.insert(end + 1, newBreak);
+        check(typed);
+        if (QTest::currentTestFailed())
+            return;
+        box->undo();
+        check(file);
+    }
+
     // A big text goes in as a file loads: the first screen at once, the rest in slices
     // while the box is read-only and the hourglass shows; the text exact afterwards,
     // the caret after it, one change signal and one undo step.
@@ -554,10 +656,17 @@ private slots:
         QCOMPARE(box->selLength(), qint64(0));
         QCOMPARE(box->textLength(), qint64(expected.size()));
         QCOMPARE(saved(*box), expected);
-        // One undo step takes the whole paste back.
+        // One undo step takes the whole paste back, with the breaks it replaced; redo
+        // puts it in again.
         box->undo();
         QCOMPARE(box->toPlainText(), before);
         QVERIFY(!box->document()->isUndoAvailable());
+        QCOMPARE(saved(*box), file);
+        QCOMPARE(box->characters().toString(), CodePage::forName(QStringLiteral("windows-1251"))->decode(file));
+        box->redo();
+        QCOMPARE(saved(*box), expected);
+        box->undo();
+        QCOMPARE(saved(*box), file);
     }
 
     // The selection is offered without a copy: the offer reads the box when asked (the
