@@ -100,7 +100,7 @@ void showEntry(RecentItems &items, int entry, const QString &value)
 
 } // namespace
 
-bool IsRecentFileListed(const RecentItems &frame, const QString &name)
+bool isListed(const RecentItems &frame, const QString &name)
 {
     for (int i = 1; i <= 4; ++i) {
         if (frame.caption(i) == name)
@@ -109,7 +109,7 @@ bool IsRecentFileListed(const RecentItems &frame, const QString &name)
     return false;
 }
 
-void PushRecentFile(const QString &name)
+void push(const QString &name)
 {
     ReadBuffer buffer;
     for (int i = 3; i >= 1; --i) {
@@ -119,7 +119,7 @@ void PushRecentFile(const QString &name)
     platform::WritePrivateProfileString(kSection, keyOf(1), name, kIniFile);
 }
 
-void RefreshRecentMenus(RecentItems &frame, const QList<RecentItems *> &documents)
+void showEntries(RecentItems &frame, const QList<RecentItems *> &documents)
 {
     ReadBuffer buffer;
     for (int i = 1; i <= 4; ++i) {
@@ -132,11 +132,11 @@ void RefreshRecentMenus(RecentItems &frame, const QList<RecentItems *> &document
     }
 }
 
-void RememberRecentFile(const QString &name, RecentItems &frame, const QList<RecentItems *> &documents)
+void remember(const QString &name, RecentItems &frame, const QList<RecentItems *> &documents)
 {
-    if (!IsRecentFileListed(frame, name))
-        PushRecentFile(name);
-    RefreshRecentMenus(frame, documents);
+    if (!isListed(frame, name))
+        push(name);
+    showEntries(frame, documents);
 }
 
 } // namespace recent

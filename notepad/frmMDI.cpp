@@ -1,6 +1,5 @@
 #include "notepad/frmMDI.h"
 
-#include "notepad/EditCommands.h"
 #include "notepad/FILOPEN.h"
 #include "notepad/MDINOTE1.h"
 #include "notepad/TextBox.h"
