@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -38,12 +39,14 @@ public:
 class RecentMenuItems : public RecentItems
 {
 public:
-    explicit RecentMenuItems(QMenu *fileMenu);
+    // The Click of entry i (1 to 4) runs onClick(i).
+    explicit RecentMenuItems(QMenu *fileMenu, const std::function<void(int)> &onClick = {});
     // The items a window made itself, 0 to 4, as they stand; their captions are their texts.
     explicit RecentMenuItems(const std::array<QAction *, kCount> &actions);
-    explicit RecentMenuItems(const QMap<int, QAction *> &actions);
 
     QAction *action(int index) const { return m_actions.at(index); }
+    // The items by index, 0 (the separator) to 4.
+    QMap<int, QAction *> actions() const;
 
     QString caption(int index) const override { return m_captions.at(index); }
     void setCaption(int index, const QString &caption) override;
