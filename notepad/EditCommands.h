@@ -3,7 +3,6 @@
 // date and time, and the rule for characters typed with Alt.
 
 class QKeyEvent;
-class QWidget;
 
 namespace notepad {
 

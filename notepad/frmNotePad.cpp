@@ -12,9 +12,7 @@
 #include "platform/Units.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPalette>
