@@ -4,7 +4,6 @@
 #include "NotepadFixture.h"
 #include "notepad/FontMenu.h"
 
-#include <QFontDatabase>
 
 using namespace npfixture;
 
@@ -33,7 +32,7 @@ private slots:
 
     void itemsBuiltAtEachLoad()
     {
-        const QStringList families = QFontDatabase::families();
+        const QStringList families = notepad::fonts::screenFonts();
         QVERIFY(!families.isEmpty());
         QStringList expected{families.last()};
         expected += families.mid(0, families.size() - 1);
