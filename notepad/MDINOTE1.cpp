@@ -55,7 +55,7 @@ void MakeFirstSlot()
 
 qint16 FindFreeSlot()
 {
-    const qint16 i = module().states.FindFreeSlot();
+    const qint16 i = module().states.takeFreeSlot();
     matchBounds();
     return i;
 }
@@ -72,7 +72,7 @@ qint16 TakeSlot()
 
 qint16 AnyDocumentOpen()
 {
-    return module().states.AnyDocumentOpen();
+    return module().states.anyInUse();
 }
 
 frmNotePad *LoadDocument(int slot)
