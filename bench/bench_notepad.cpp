@@ -10,6 +10,7 @@
 //   /usr/bin/time -v ./build/bench/bench_notepad --file /tmp/big.txt --load-only
 #include "notepad/CodePage.h"
 #include "notepad/EditCommands.h"
+#include "notepad/FindRule.h"
 #include "notepad/TextBox.h"
 
 #include <QApplication>

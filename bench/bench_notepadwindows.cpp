@@ -6,6 +6,7 @@
 //   ./build/bench/bench_notepadwindows -median 5  (steadier figures)
 #include "app/Windows.h"
 #include "notepad/FILOPEN.h"
+#include "notepad/FontMenu.h"
 #include "notepad/MDINOTE1.h"
 #include "notepad/RecentFiles.h"
 #include "notepad/frmMDI.h"
@@ -15,7 +16,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFontDatabase>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -46,7 +46,7 @@ private slots:
                                                         QStringLiteral("/home/user/Документы/письмо %1.txt").arg(i),
                                                         recent::kIniFile));
         QVERIFY(platform::forms().show(QString::fromLatin1(frmMDI::kName)));
-        qInfo("the screen has %d font families", int(QFontDatabase::families().size()));
+        qInfo("the font menu offers %d fonts", int(notepad::fonts::screenFonts().size()));
     }
 
     void newDocumentWindow()
@@ -56,7 +56,7 @@ private slots:
             document = newDocument();
         }
         QVERIFY(document);
-        QCOMPARE(document->mnuFontName.size(), QFontDatabase::families().size());
+        QCOMPARE(document->mnuFontName.size(), notepad::fonts::screenFonts().size());
     }
 
     void firstRefreshWith200Documents()

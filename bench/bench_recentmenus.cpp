@@ -48,7 +48,7 @@ private slots:
         // Every item is shown and every caption set.
         QElapsedTimer timer;
         timer.start();
-        recent::RefreshRecentMenus(m_frame, m_documents);
+        recent::showEntries(m_frame, m_documents);
         qInfo("first refresh with %d documents: %.3f ms", int(m_documents.size()), timer.nsecsElapsed() / 1e6);
         QVERIFY(m_documents.last()->isVisible(4));
         QCOMPARE(m_documents.last()->caption(4), m_frame.caption(4));
@@ -57,7 +57,7 @@ private slots:
     void refreshAgain()
     {
         QBENCHMARK {
-            recent::RefreshRecentMenus(m_frame, m_documents);
+            recent::showEntries(m_frame, m_documents);
         }
     }
 };

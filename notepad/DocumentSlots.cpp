@@ -7,7 +7,7 @@ void DocumentSlots::reset(int n)
     m_states = QList<DocumentState>(qMax(n + 1, 0));
 }
 
-qint16 DocumentSlots::FindFreeSlot()
+qint16 DocumentSlots::takeFreeSlot()
 {
     const int n = upperBound();
     for (int i = 1; i <= n; ++i) {
@@ -23,7 +23,7 @@ qint16 DocumentSlots::FindFreeSlot()
     return qint16(upperBound());
 }
 
-qint16 DocumentSlots::AnyDocumentOpen() const
+qint16 DocumentSlots::anyInUse() const
 {
     for (int i = 1; i <= upperBound(); ++i)
         if (m_states[i].Closed != kTrue)

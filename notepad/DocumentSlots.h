@@ -20,7 +20,7 @@ class DocumentSlots
 public:
     // Slot numbers are 16-bit, so there are at most this many slots.
     static constexpr int kMaxSlot = 32767;
-    // What FindFreeSlot gives when every possible slot is in use.
+    // What takeFreeSlot gives when every possible slot is in use.
     static constexpr qint16 kNoSlot = 0;
 
     // The upper bound n of the slot table (slots 0 to n); -1 before the first slot is made.
@@ -31,9 +31,9 @@ public:
 
     // The lowest free slot, else a new slot at the end; marks it in use. kNoSlot
     // when all kMaxSlot slots are in use.
-    qint16 FindFreeSlot();
+    qint16 takeFreeSlot();
     // -1 when at least one of the slots 1 to n is in use, else 0.
-    qint16 AnyDocumentOpen() const;
+    qint16 anyInUse() const;
 
     DocumentState &operator[](int slot) { return m_states[slot]; }
     const DocumentState &operator[](int slot) const { return m_states.at(slot); }

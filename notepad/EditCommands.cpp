@@ -1,76 +1,14 @@
 #include "notepad/EditCommands.h"
 
-#include "notepad/MDINOTE1.h"
 #include "notepad/TextBox.h"
-#include "notepad/frmNotePad.h"
 #include "platform/Clock.h"
 #include "platform/DateTimeText.h"
-#include "platform/Dialogs.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 namespace notepad {
-
-namespace {
-
-// The text box of the frame's active document window, if there is one.
-TextBox *activeTextBox()
-{
-    frmNotePad *document = MDINOTE1::ActiveDocument();
-    return document ? document->Text1 : nullptr;
-}
-
-} // namespace
-
-namespace MDINOTE1 {
-
-FindState &findState()
-{
-    static FindState state;
-    return state;
-}
-
-void FindNextMatch()
-{
-    TextBox *target = activeTextBox();
-    if (!target)
-        return;
-    FindState &state = findState();
-    const QString needle = state.findText;
-    const auto found = FindRule::next(state, target->characters(), target->selStart());
-    if (found) {
-        target->setSelStart(*found);
-        target->setSelLength(needle.size());
-    } else {
-        platform::msgBox(QStringLiteral("Cannot find \"") + needle + u'"', platform::MsgButtons::OK,
-                         platform::MsgIcon::None, platform::appTitle());
-    }
-}
-
-void CopySelection()
-{
-    if (TextBox *target = activeTextBox())
-        QApplication::clipboard()->setText(target->selText());
-}
-
-void CutSelection()
-{
-    if (TextBox *target = activeTextBox()) {
-        QApplication::clipboard()->setText(target->selText());
-        target->replaceSelection(QString());
-    }
-}
-
-void PasteClipboard()
-{
-    if (TextBox *target = activeTextBox())
-        target->replaceSelection(QApplication::clipboard()->text());
-}
-
-} // namespace MDINOTE1
 
 namespace edit {
 

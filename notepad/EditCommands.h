@@ -1,29 +1,12 @@
 #pragma once
-// The notepad's search and editing commands over a document's text box: the find state
-// and the search, the clipboard procedures, delete, select all and the date and time.
-#include "notepad/FindRule.h"
+// The document window's own editing commands over a text box: delete, select all, the
+// date and time, and the rule for characters typed with Alt.
 
 class QKeyEvent;
-class QWidget;
 
 namespace notepad {
 
 class TextBox;
-
-namespace MDINOTE1 {
-
-// The find state shared by the find dialog and the search, for the whole run.
-FindState &findState();
-// Searches the active document's text box for the stored text from its caret; selects
-// the occurrence or says that there is none. Without an active document it does nothing.
-void FindNextMatch();
-
-// The clipboard procedures, on the active document's text box; nothing without one.
-void CopySelection();
-void CutSelection();
-void PasteClipboard();
-
-} // namespace MDINOTE1
 
 namespace edit {
 

@@ -133,7 +133,7 @@ bool CloseQuestion(frmNotePad *window)
 void RememberRecentFile(const QString &path)
 {
     if (frmMDI *frame = MDINOTE1::Frame())
-        recent::RememberRecentFile(path, frame->recentItems(), MDINOTE1::DocumentRecentItems());
+        recent::remember(path, frame->recentItems(), MDINOTE1::DocumentRecentItems());
 }
 
 } // namespace notepad::FILOPEN

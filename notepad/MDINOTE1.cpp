@@ -4,10 +4,13 @@
 #include "notepad/frmMDI.h"
 #include "notepad/frmNotePad.h"
 #include "notepad/RecentFiles.h"
+#include "notepad/TextBox.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 
 namespace notepad::MDINOTE1 {
 
@@ -52,7 +55,7 @@ void MakeFirstSlot()
 
 qint16 FindFreeSlot()
 {
-    const qint16 i = module().states.FindFreeSlot();
+    const qint16 i = module().states.takeFreeSlot();
     matchBounds();
     return i;
 }
@@ -69,7 +72,7 @@ qint16 TakeSlot()
 
 qint16 AnyDocumentOpen()
 {
-    return module().states.AnyDocumentOpen();
+    return module().states.anyInUse();
 }
 
 frmNotePad *LoadDocument(int slot)
@@ -152,7 +155,7 @@ void ShowEditButtons(bool visible)
 void RefreshRecentMenus()
 {
     if (frmMDI *frame = Frame())
-        recent::RefreshRecentMenus(frame->recentItems(), DocumentRecentItems());
+        recent::showEntries(frame->recentItems(), DocumentRecentItems());
 }
 
 QList<RecentItems *> DocumentRecentItems()
@@ -212,6 +215,60 @@ void ToggleToolbar(platform::Form *window)
     if (window != frame)
         frame->mnuOToolbar->setChecked(item->isChecked());
     frame->picToolbar->setVisible(item->isChecked());
+}
+
+namespace {
+
+// The text box of the frame's active document window, if there is one.
+TextBox *activeTextBox()
+{
+    frmNotePad *document = ActiveDocument();
+    return document ? document->Text1 : nullptr;
+}
+
+} // namespace
+
+FindState &findState()
+{
+    static FindState state;
+    return state;
+}
+
+void FindNextMatch()
+{
+    TextBox *target = activeTextBox();
+    if (!target)
+        return;
+    FindState &state = findState();
+    const QString needle = state.findText;
+    const auto found = FindRule::next(state, target->characters(), target->selStart());
+    if (found) {
+        target->setSelStart(*found);
+        target->setSelLength(needle.size());
+    } else {
+        platform::msgBox(QStringLiteral("Cannot find \"") + needle + u'"', platform::MsgButtons::OK,
+                         platform::MsgIcon::None, platform::appTitle());
+    }
+}
+
+void CopySelection()
+{
+    if (TextBox *target = activeTextBox())
+        QApplication::clipboard()->setText(target->selText());
+}
+
+void CutSelection()
+{
+    if (TextBox *target = activeTextBox()) {
+        QApplication::clipboard()->setText(target->selText());
+        target->replaceSelection(QString());
+    }
+}
+
+void PasteClipboard()
+{
+    if (TextBox *target = activeTextBox())
+        target->replaceSelection(QApplication::clipboard()->text());
 }
 
 } // namespace notepad::MDINOTE1

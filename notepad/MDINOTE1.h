@@ -1,7 +1,9 @@
 #pragma once
 // The notepad module: the document slots that every notepad window shares, the
-// slot search, the any-open test and the new-document command.
+// slot search, the any-open test and the new-document command; the find state and the
+// search; the clipboard commands; the recent-file menus and the toolbar's toggle.
 #include "notepad/DocumentSlots.h"
+#include "notepad/FindRule.h"
 #include "platform/Forms.h"
 
 #include <QList>
@@ -67,6 +69,17 @@ void ToolbarMenuOpening(platform::Form *window);
 // The Click of the window's toolbar item. Choosing a checkable item has flipped its mark
 // already: it is put back, so that the toggle is what flips it.
 void ToolbarItemChosen(platform::Form *window);
+
+// The find state shared by the find dialog and the search, for the whole run.
+FindState &findState();
+// Searches the active document's text box for the stored text from its caret; selects
+// the occurrence or says that there is none. Without an active document it does nothing.
+void FindNextMatch();
+
+// The clipboard procedures, on the active document's text box; nothing without one.
+void CopySelection();
+void CutSelection();
+void PasteClipboard();
 
 } // namespace MDINOTE1
 } // namespace notepad

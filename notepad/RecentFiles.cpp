@@ -1,6 +1,7 @@
 #include "notepad/RecentFiles.h"
 
 #include "platform/Controls.h"
+#include "platform/Menus.h"
 #include "platform/Profile.h"
 
 #include <QAction>
@@ -13,15 +14,18 @@ QString RecentItems::designedCaption(int index)
     return index == 0 ? QStringLiteral("-") : QStringLiteral("RecentFile%1").arg(index);
 }
 
-RecentMenuItems::RecentMenuItems(QMenu *fileMenu)
+RecentMenuItems::RecentMenuItems(QMenu *fileMenu, const std::function<void(int)> &onClick)
 {
+    const QString name = QStringLiteral("mnuRecentFile");
+    m_actions[0] = platform::addSeparator(fileMenu, platform::elementName(name, 0));
+    for (int i = 1; i < kCount; ++i) {
+        std::function<void()> click;
+        if (onClick)
+            click = [onClick, i] { onClick(i); };
+        m_actions[i] = platform::addItem(fileMenu, platform::elementName(name, i), QString(), QKeySequence(), click);
+    }
     for (int i = 0; i < kCount; ++i) {
-        auto *action = new QAction(fileMenu);
-        action->setObjectName(platform::elementName(QStringLiteral("mnuRecentFile"), i));
-        action->setSeparator(i == 0);
-        action->setVisible(false);
-        fileMenu->addAction(action);
-        m_actions[i] = action;
+        m_actions[i]->setVisible(false);
         setCaption(i, designedCaption(i));
     }
 }
@@ -32,10 +36,12 @@ RecentMenuItems::RecentMenuItems(const std::array<QAction *, kCount> &actions) :
         m_captions[i] = m_actions[i]->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
-RecentMenuItems::RecentMenuItems(const QMap<int, QAction *> &actions)
-    : RecentMenuItems(std::array<QAction *, kCount>{actions.value(0), actions.value(1), actions.value(2),
-                                                    actions.value(3), actions.value(4)})
+QMap<int, QAction *> RecentMenuItems::actions() const
 {
+    QMap<int, QAction *> items;
+    for (int i = 0; i < kCount; ++i)
+        items.insert(i, m_actions[i]);
+    return items;
 }
 
 void RecentMenuItems::setCaption(int index, const QString &caption)
@@ -100,7 +106,7 @@ void showEntry(RecentItems &items, int entry, const QString &value)
 
 } // namespace
 
-bool IsRecentFileListed(const RecentItems &frame, const QString &name)
+bool isListed(const RecentItems &frame, const QString &name)
 {
     for (int i = 1; i <= 4; ++i) {
         if (frame.caption(i) == name)
@@ -109,7 +115,7 @@ bool IsRecentFileListed(const RecentItems &frame, const QString &name)
     return false;
 }
 
-void PushRecentFile(const QString &name)
+void push(const QString &name)
 {
     ReadBuffer buffer;
     for (int i = 3; i >= 1; --i) {
@@ -119,7 +125,7 @@ void PushRecentFile(const QString &name)
     platform::WritePrivateProfileString(kSection, keyOf(1), name, kIniFile);
 }
 
-void RefreshRecentMenus(RecentItems &frame, const QList<RecentItems *> &documents)
+void showEntries(RecentItems &frame, const QList<RecentItems *> &documents)
 {
     ReadBuffer buffer;
     for (int i = 1; i <= 4; ++i) {
@@ -132,11 +138,11 @@ void RefreshRecentMenus(RecentItems &frame, const QList<RecentItems *> &document
     }
 }
 
-void RememberRecentFile(const QString &name, RecentItems &frame, const QList<RecentItems *> &documents)
+void remember(const QString &name, RecentItems &frame, const QList<RecentItems *> &documents)
 {
-    if (!IsRecentFileListed(frame, name))
-        PushRecentFile(name);
-    RefreshRecentMenus(frame, documents);
+    if (!isListed(frame, name))
+        push(name);
+    showEntries(frame, documents);
 }
 
 } // namespace recent

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -38,12 +39,14 @@ public:
 class RecentMenuItems : public RecentItems
 {
 public:
-    explicit RecentMenuItems(QMenu *fileMenu);
+    // The Click of entry i (1 to 4) runs onClick(i).
+    explicit RecentMenuItems(QMenu *fileMenu, const std::function<void(int)> &onClick = {});
     // The items a window made itself, 0 to 4, as they stand; their captions are their texts.
     explicit RecentMenuItems(const std::array<QAction *, kCount> &actions);
-    explicit RecentMenuItems(const QMap<int, QAction *> &actions);
 
     QAction *action(int index) const { return m_actions.at(index); }
+    // The items by index, 0 (the separator) to 4.
+    QMap<int, QAction *> actions() const;
 
     QString caption(int index) const override { return m_captions.at(index); }
     void setCaption(int index, const QString &caption) override;
@@ -55,6 +58,8 @@ private:
     std::array<QString, kCount> m_captions;
 };
 
+// The list's rules without windows: FILOPEN::RememberRecentFile and
+// MDINOTE1::RefreshRecentMenus run them with the frame's and the documents' items.
 namespace recent {
 
 extern const QString kIniFile;  // "MDINOTE.INI"
@@ -63,18 +68,18 @@ extern const QString kNotUsed;  // "Not Used": the default of every read
 constexpr int kBufferSize = 255; // at most 254 characters of a value come back
 
 // Whether the name equals, exactly, the caption of one of the frame's items 1 to 4.
-bool IsRecentFileListed(const RecentItems &frame, const QString &name);
+bool isListed(const RecentItems &frame, const QString &name);
 
 // Moves the valid entries 3, 2 and 1 one key down and writes the name as entry 1.
-void PushRecentFile(const QString &name);
+void push(const QString &name);
 
 // Shows each valid entry in the frame's items and then in the items of every
 // document window whose slot is in use (given in slot order). Hides nothing.
-void RefreshRecentMenus(RecentItems &frame, const QList<RecentItems *> &documents);
+void showEntries(RecentItems &frame, const QList<RecentItems *> &documents);
 
 // Records a name opened or saved under a new name: pushed unless listed already,
 // then the menus refreshed.
-void RememberRecentFile(const QString &name, RecentItems &frame, const QList<RecentItems *> &documents);
+void remember(const QString &name, RecentItems &frame, const QList<RecentItems *> &documents);
 
 } // namespace recent
 } // namespace notepad

@@ -1,6 +1,7 @@
 #include "notepad/frmFind.h"
 
 #include "notepad/EditCommands.h"
+#include "notepad/MDINOTE1.h"
 #include "platform/Controls.h"
 #include "platform/Units.h"
 

@@ -1,6 +1,5 @@
 #include "notepad/frmMDI.h"
 
-#include "notepad/EditCommands.h"
 #include "notepad/FILOPEN.h"
 #include "notepad/MDINOTE1.h"
 #include "notepad/TextBox.h"
@@ -39,12 +38,8 @@ frmMDI::frmMDI()
     mnuFNew = addItem(mnuFile, QStringLiteral("mnuFNew"), QStringLiteral("Новый"));
     mnuFOpen = addItem(mnuFile, QStringLiteral("mnuFOpen"), QStringLiteral("Открыть"));
     Exit = addItem(mnuFile, QStringLiteral("Exit"), QStringLiteral("Выход"));
-    mnuRecentFile.insert(0, addSeparator(mnuFile, elementName(QStringLiteral("mnuRecentFile"), 0)));
-    for (int i = 1; i <= 4; ++i)
-        mnuRecentFile.insert(i, addItem(mnuFile, elementName(QStringLiteral("mnuRecentFile"), i),
-                                        QStringLiteral("RecentFile%1").arg(i)));
-    for (QAction *item : std::as_const(mnuRecentFile))
-        item->setVisible(false);
+    m_recentItems = std::make_unique<RecentMenuItems>(mnuFile, [this](int i) { mnuRecentFile_Click(i); });
+    mnuRecentFile = m_recentItems->actions();
     mnuOptions = addMenu(QStringLiteral("mnuOptions"), QStringLiteral("Настройка"));
     mnuOToolbar = addItem(mnuOptions, QStringLiteral("mnuOToolbar"), QStringLiteral("Покозать кнопки"));
     mnuOToolbar->setCheckable(true);
@@ -86,9 +81,6 @@ frmMDI::frmMDI()
     connect(mnuFNew, &QAction::triggered, this, &frmMDI::mnuFNew_Click);
     connect(mnuFOpen, &QAction::triggered, this, &frmMDI::mnuFOpen_Click);
     connect(mnuAbout, &QAction::triggered, this, &frmMDI::mnuAbout_Click);
-    m_recentItems = std::make_unique<RecentMenuItems>(mnuRecentFile);
-    for (int i = 1; i < RecentItems::kCount; ++i)
-        connect(mnuRecentFile.value(i), &QAction::triggered, this, [this, i] { mnuRecentFile_Click(i); });
     connect(mnuOptions, &QMenu::aboutToShow, this, &frmMDI::mnuOptions_Click);
     connect(mnuOToolbar, &QAction::triggered, this, &frmMDI::mnuOToolbar_Click);
     connect(imgFileNewButton, &ImageButton::clicked, this, &frmMDI::imgFileNewButton_Click);

@@ -12,9 +12,7 @@
 #include "platform/Units.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPalette>
@@ -54,12 +52,8 @@ frmNotePad::frmNotePad()
     mnuFSaveAs = addItem(mnuFile, QStringLiteral("mnuFSaveAs"), QStringLiteral("Сохранить &как..."));
     mnuFSep = addSeparator(mnuFile, QStringLiteral("mnuFSep"));
     mnuFExit = addItem(mnuFile, QStringLiteral("mnuFExit"), QStringLiteral("Выход"));
-    mnuRecentFile.insert(0, addSeparator(mnuFile, elementName(QStringLiteral("mnuRecentFile"), 0)));
-    for (int i = 1; i <= 4; ++i)
-        mnuRecentFile.insert(i, addItem(mnuFile, elementName(QStringLiteral("mnuRecentFile"), i),
-                                        QStringLiteral("RecentFile%1").arg(i)));
-    for (QAction *item : std::as_const(mnuRecentFile))
-        item->setVisible(false);
+    m_recentItems = std::make_unique<RecentMenuItems>(mnuFile, [this](int i) { mnuRecentFile_Click(i); });
+    mnuRecentFile = m_recentItems->actions();
 
     mnuEdit = addMenu(QStringLiteral("mnuEdit"), QStringLiteral("&Правка"));
     mnuECut = addItem(mnuEdit, QStringLiteral("mnuECut"), QStringLiteral("Отменить"), QKeySequence(QStringLiteral("Ctrl+X")));
@@ -111,9 +105,6 @@ frmNotePad::frmNotePad()
     Text1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Text1, &QWidget::customContextMenuRequested, this, &frmNotePad::showTextMenu);
     connect(mnuWindow, &QMenu::aboutToShow, this, &frmNotePad::mnuWindow_Click);
-    m_recentItems = std::make_unique<RecentMenuItems>(mnuRecentFile);
-    for (int i = 1; i < RecentItems::kCount; ++i)
-        connect(mnuRecentFile.value(i), &QAction::triggered, this, [this, i] { mnuRecentFile_Click(i); });
     connect(mnuOptions, &QMenu::aboutToShow, this, &frmNotePad::mnuOptions_Click);
     connect(mnuOToolbar, &QAction::triggered, this, &frmNotePad::mnuOToolbar_Click);
     // One connection for every font item, those made at load too.

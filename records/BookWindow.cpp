@@ -13,12 +13,11 @@ using namespace platform;
 
 namespace records {
 
-TableSpec tableOf(const char *table, std::span<const BoundBox> boxes)
+TableSpec tableOf(const char *table, const QStringList &fields)
 {
     TableSpec made;
     made.name = QString::fromUtf8(table);
-    for (const BoundBox &b : boxes) {
-        const QString field = QString::fromUtf8(b.field);
+    for (const QString &field : fields) {
         if (!made.fields.contains(field, Qt::CaseInsensitive))
             made.fields.append(field);
     }

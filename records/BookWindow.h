@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QKeySequence>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -43,8 +44,17 @@ struct BoundBox {
 inline constexpr int kBoxHeight = 285;
 inline constexpr int kLabelHeight = 255;
 
-// The book's table: its name and every bound field once, in the order of the boxes.
-platform::TableSpec tableOf(const char *table, std::span<const BoundBox> boxes);
+// A book's table: its name and every field once, in the order given.
+platform::TableSpec tableOf(const char *table, const QStringList &fields);
+// The same for rows that each name their bound field (`field`): boxes, days.
+template <typename Rows>
+platform::TableSpec tableOf(const char *table, const Rows &rows)
+{
+    QStringList fields;
+    for (const auto &row : rows)
+        fields.append(QString::fromUtf8(row.field));
+    return tableOf(table, fields);
+}
 
 // Writes one blank into each box, one after another; the blanks are edits of the
 // current record like any typed text.

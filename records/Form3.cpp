@@ -57,11 +57,7 @@ void captionColour(QGroupBox *frame, quint32 value)
 
 TableSpec Form3::defaultTable()
 {
-    TableSpec made;
-    made.name = QStringLiteral("planner");
-    for (const Day &d : kDays)
-        made.fields.append(QString::fromLatin1(d.field));
-    return made;
+    return tableOf("planner", kDays);
 }
 
 Form3::Form3()

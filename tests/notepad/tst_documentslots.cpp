@@ -39,7 +39,7 @@ private slots:
         for (const QString &step : script) {
             const int slot = step.mid(1).toInt();
             if (step.startsWith(QLatin1Char('+'))) {
-                QCOMPARE(int(table.FindFreeSlot()), slot);
+                QCOMPARE(int(table.takeFreeSlot()), slot);
                 QCOMPARE(table[slot].Closed, kFalse);
             } else {
                 table[slot].Closed = kTrue;
@@ -53,37 +53,37 @@ private slots:
         DocumentSlots table;
         table.reset(1);
         table[1].Changed = kTrue;
-        QCOMPARE(int(table.FindFreeSlot()), 2);
+        QCOMPARE(int(table.takeFreeSlot()), 2);
         QCOMPARE(table[2].Closed, kFalse);
         QCOMPARE(table[2].Changed, kFalse);
         // Taking a freed slot again leaves its flag to the caller, who clears it.
         table[1].Closed = kTrue;
-        QCOMPARE(int(table.FindFreeSlot()), 1);
+        QCOMPARE(int(table.takeFreeSlot()), 1);
         QCOMPARE(table[1].Changed, kTrue);
     }
 
     void anyDocumentOpen()
     {
         DocumentSlots table;
-        QCOMPARE(table.AnyDocumentOpen(), kFalse); // nothing made yet
+        QCOMPARE(table.anyInUse(), kFalse); // nothing made yet
         table.reset(0);
-        QCOMPARE(table.AnyDocumentOpen(), kFalse); // only slot 0, never used
+        QCOMPARE(table.anyInUse(), kFalse); // only slot 0, never used
         table.reset(1);
-        QCOMPARE(table.AnyDocumentOpen(), kTrue);
-        table.FindFreeSlot();
+        QCOMPARE(table.anyInUse(), kTrue);
+        table.takeFreeSlot();
         table[1].Closed = kTrue;
-        QCOMPARE(table.AnyDocumentOpen(), kTrue);
+        QCOMPARE(table.anyInUse(), kTrue);
         table[2].Closed = kTrue;
-        QCOMPARE(table.AnyDocumentOpen(), kFalse);
+        QCOMPARE(table.anyInUse(), kFalse);
         // Slot 0's flag never counts.
         table[0].Closed = kFalse;
-        QCOMPARE(table.AnyDocumentOpen(), kFalse);
+        QCOMPARE(table.anyInUse(), kFalse);
     }
 
     void beforeFirstSlotGrowsToSlotOne()
     {
         DocumentSlots table;
-        QCOMPARE(int(table.FindFreeSlot()), 1);
+        QCOMPARE(int(table.takeFreeSlot()), 1);
         QCOMPARE(table.upperBound(), 1);
     }
 
@@ -92,13 +92,13 @@ private slots:
         DocumentSlots table;
         table.reset(1);
         for (int i = 2; i <= DocumentSlots::kMaxSlot; ++i)
-            QCOMPARE(int(table.FindFreeSlot()), i);
+            QCOMPARE(int(table.takeFreeSlot()), i);
         QCOMPARE(table.upperBound(), 32767);
-        QCOMPARE(table.FindFreeSlot(), DocumentSlots::kNoSlot);
+        QCOMPARE(table.takeFreeSlot(), DocumentSlots::kNoSlot);
         QCOMPARE(table.upperBound(), 32767);
         // A freed slot can still be taken.
         table[20000].Closed = kTrue;
-        QCOMPARE(int(table.FindFreeSlot()), 20000);
+        QCOMPARE(int(table.takeFreeSlot()), 20000);
     }
 };
 

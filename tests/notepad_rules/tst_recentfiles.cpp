@@ -94,8 +94,8 @@ struct Menus {
             list.append(d.get());
         return list;
     }
-    void refresh() { recent::RefreshRecentMenus(frame, documentItems()); }
-    void remember(const QString &name) { recent::RememberRecentFile(name, frame, documentItems()); }
+    void refresh() { recent::showEntries(frame, documentItems()); }
+    void remember(const QString &name) { recent::remember(name, frame, documentItems()); }
 };
 
 } // namespace
@@ -300,8 +300,8 @@ private slots:
         QVERIFY(menus.frame.isVisible(0));
 
         // The kept captions still count as listed.
-        QVERIFY(recent::IsRecentFileListed(menus.frame, QStringLiteral("/b")));
-        QVERIFY(!recent::IsRecentFileListed(menus.frame, QStringLiteral("/d")));
+        QVERIFY(recent::isListed(menus.frame, QStringLiteral("/b")));
+        QVERIFY(!recent::isListed(menus.frame, QStringLiteral("/d")));
     }
 
     void listedTest_data()
@@ -324,7 +324,7 @@ private slots:
         RecentMenuItems frame(&menu);
         frame.setCaption(1, QStringLiteral("/a.txt"));
         frame.setCaption(4, QStringLiteral("/d.txt")); // hidden items count too
-        QCOMPARE(recent::IsRecentFileListed(frame, name), listed);
+        QCOMPARE(recent::isListed(frame, name), listed);
     }
 };
 
