@@ -8,6 +8,7 @@
 #include "platform/Forms.h"
 #include "platform/PasswordHash.h"
 #include "platform/Settings.h"
+#include "platform/SqlConnection.h"
 #include "tests/TempHome.h"
 #include "tests/platform/SqliteFile.h"
 
@@ -77,21 +78,14 @@ class Db
 {
 public:
     explicit Db(const QString &path)
-        : m_name(QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+        : m_connection(QStringLiteral("test"), path)
     {
-        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        if (!db.open())
+        if (!m_connection.isOpen())
             qFatal("cannot open %s", qPrintable(path));
-    }
-    ~Db()
-    {
-        QSqlDatabase::database(m_name, false).close();
-        QSqlDatabase::removeDatabase(m_name);
     }
     bool exec(const QString &sql, const QVariantList &args = {})
     {
-        QSqlQuery q(QSqlDatabase::database(m_name, false));
+        QSqlQuery q(m_connection.db());
         if (!q.prepare(sql))
             return false;
         for (const QVariant &a : args)
@@ -99,10 +93,10 @@ public:
         return q.exec();
     }
     // The rows of a query, each as its list of values.
-    QList<QVariantList> rows(const QString &sql) { return sqlitefile::rowsOn(QSqlDatabase::database(m_name, false), sql); }
+    QList<QVariantList> rows(const QString &sql) { return sqlitefile::rowsOn(m_connection.db(), sql); }
 
 private:
-    QString m_name;
+    platform::SqlConnection m_connection;
 };
 
 // Every test starts with no window loaded, no box asked, and its own credentials database.
