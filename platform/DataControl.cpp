@@ -3,37 +3,21 @@
 #include "platform/Dialogs.h"
 #include "platform/Units.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QUuid>
 
-#include <algorithm>
 #include <limits>
 #include <type_traits>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace platform {
-
-QString quoteIdentifier(const QString &name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
 
 namespace {
 
@@ -146,25 +130,18 @@ DataControl::DataControl(QWidget *parent, const QString &name, const QString &ca
     connect(prev, &QToolButton::clicked, this, &DataControl::movePrevious);
     connect(next, &QToolButton::clicked, this, &DataControl::moveNext);
     connect(last, &QToolButton::clicked, this, &DataControl::moveLast);
-
-    m_connection = QStringLiteral("dc-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 DataControl::~DataControl()
 {
     // Pending edits are written by close(), which the window's unload and the end
-    // of the program call; here only the connection goes.
+    // of the program call; here only the connection goes, with the record source.
     m_open = false;
-    if (QSqlDatabase::contains(m_connection)) {
-        QSqlDatabase::database(m_connection, false).close();
-        QSqlDatabase::removeDatabase(m_connection);
-    }
 }
 
 void DataControl::setSource(const QString &databaseFile, const QString &recordSource)
 {
-    m_database = databaseFile;
-    m_table = recordSource;
+    m_source.setSource(databaseFile, recordSource);
 }
 
 void DataControl::bind(QWidget *box, const QString &field, std::shared_ptr<FieldCodec> codec)
@@ -172,6 +149,7 @@ void DataControl::bind(QWidget *box, const QString &field, std::shared_ptr<Field
     const int index = int(m_bindings.size());
     if (codec)
         box->installEventFilter(this); // typing over a held value
+    m_source.addField(field, codec);
     m_bindings.append({box, field, std::move(codec)});
     withTextBox(box, [this, index](auto *b) {
         using Box = std::remove_pointer_t<decltype(b)>;
@@ -203,28 +181,6 @@ void DataControl::setBoxText(QWidget *box, const QString &text)
     });
 }
 
-QStringList DataControl::fieldNames() const
-{
-    QStringList names;
-    QSet<QString> seen;
-    for (const Binding &b : m_bindings) {
-        const QString key = b.field.toLower();
-        if (!seen.contains(key)) {
-            seen.insert(key);
-            names.append(b.field);
-        }
-    }
-    return names;
-}
-
-QString DataControl::selectList() const
-{
-    QString list = QStringLiteral("rowid");
-    for (const QString &f : fieldNames())
-        list += QStringLiteral(", ") + quoteIdentifier(f);
-    return list;
-}
-
 void DataControl::report(const QString &message) const
 {
     msgBox(message, MsgButtons::OK, MsgIcon::Exclamation);
@@ -236,8 +192,7 @@ bool DataControl::fail(const QString &message, bool reportIt)
     m_open = false;
     m_readOnly = false;
     m_failure = message;
-    m_rowId = -1;
-    m_stored.clear();
+    m_source.setNewRecord();
     m_pending.clear();
     m_edited.clear();
     m_filling = true;
@@ -245,7 +200,7 @@ bool DataControl::fail(const QString &message, bool reportIt)
         if (b.box)
             setBoxText(b.box, QString());
     m_filling = false;
-    QSqlDatabase::database(m_connection, false).close();
+    m_source.close();
     if (reportIt)
         report(message);
     return false;
@@ -270,159 +225,40 @@ bool DataControl::openSource(bool reportIt)
     m_failure.clear();
     m_heldReported = false;
 
-    const QString problem = databaseFileProblem(m_database);
-    if (!problem.isEmpty())
-        return fail(tr("Не удалось открыть базу данных \"%1\": %2").arg(m_database, problem), reportIt);
-    QSqlDatabase db = QSqlDatabase::contains(m_connection)
-                          ? QSqlDatabase::database(m_connection, false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    db.setDatabaseName(m_database);
-    if (!db.open())
-        return fail(tr("Не удалось открыть базу данных \"%1\": %2").arg(m_database, databaseErrorText(db.lastError())),
-                    reportIt);
-
-    // The table's fields; a missing table has none.
-    QSet<QString> columns;
-    {
-        QSqlQuery info(db);
-        if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(m_table))))
-            return fail(tr("Не удалось открыть базу данных \"%1\": %2").arg(m_database, databaseErrorText(info.lastError())),
-                        reportIt);
-        while (info.next())
-            columns.insert(info.value(1).toString().toLower());
-    }
-    if (columns.isEmpty())
-        return fail(tr("В базе данных \"%1\" нет таблицы \"%2\".").arg(m_database, m_table), reportIt);
-    for (const QString &f : fieldNames())
-        if (!columns.contains(f.toLower()))
-            return fail(tr("В таблице \"%1\" базы данных \"%2\" нет поля \"%3\".").arg(m_table, m_database, f), reportIt);
-
-    // Records are found by their rowid; a table made without one cannot be moved through.
-    {
-        QSqlQuery probe(db);
-        if (!probe.exec(QStringLiteral("SELECT rowid FROM %1 LIMIT 0").arg(quoteIdentifier(m_table)))) {
-            const QSqlError e = probe.lastError();
-            return fail(e.nativeErrorCode() == QLatin1String("1")
-                            ? tr("Таблицу \"%1\" базы данных \"%2\" нельзя открыть: у неё нет номеров строк (rowid).\n"
-                                 "Подробности: %3").arg(m_table, m_database, e.databaseText())
-                            : tr("Не удалось прочитать таблицу \"%1\" базы данных \"%2\": %3")
-                                  .arg(m_table, m_database, databaseErrorText(e)),
-                        reportIt);
-        }
-    }
-
-    const Fetched first = fetch(QString(), QStringLiteral("rowid"), {});
-    if (first == Fetched::Error)
-        return fail(tr("Не удалось прочитать таблицу \"%1\" базы данных \"%2\": %3").arg(m_table, m_database, m_readError),
-                    reportIt);
+    QString message;
+    if (!m_source.open(&message))
+        return fail(message, reportIt);
+    const TableCursor::Fetched first = m_source.readFirst(&message);
+    if (first == TableCursor::Fetched::Error)
+        return fail(message, reportIt);
+    if (first == TableCursor::Fetched::Row)
+        showRecord();
     m_open = true;
-    m_fileId = fileId();
-    if (first == Fetched::NoRow)
+    if (first == TableCursor::Fetched::NoRow)
         showNewRecord();
 
-    const QString readOnly = readOnlyCause();
+    const QString readOnly = m_source.readOnlyCause();
     if (!readOnly.isEmpty()) {
         m_readOnly = true;
         if (reportIt)
             report(tr("База данных \"%1\" открыта только для чтения: %2 Изменения не будут сохранены.")
-                       .arg(m_database, readOnly));
+                       .arg(m_source.databaseFile(), readOnly));
     }
     return true;
 }
 
-DataControl::FileId DataControl::fileId() const
+void DataControl::go(TableCursor::Fetched fetched, const QString &message, bool elseNew)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(m_database).constData(), &st) != 0)
-        return {};
-    return {quint64(st.st_dev), quint64(st.st_ino)};
-}
-
-bool DataControl::followFile()
-{
-    const FileId now = fileId();
-    if (now == m_fileId)
-        return now.valid();
-    if (!now.valid())
-        return false;
-    // Another file at the path (the one deleted, put back): the connection goes to it.
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    db.close();
-    if (!db.open())
-        return false;
-    m_fileId = now;
-    return true;
-}
-
-QString DataControl::readOnlyCause()
-{
-    const QFileInfo fi(m_database);
-    if (::access(QFile::encodeName(fi.absoluteFilePath()).constData(), W_OK) != 0)
-        return tr("файл защищён от записи.");
-    // The engine keeps its journal beside the file while it writes.
-    if (::access(QFile::encodeName(fi.absolutePath()).constData(), W_OK) != 0)
-        return tr("папка \"%1\" защищена от записи.").arg(fi.absolutePath());
-    const QStringList fields = fieldNames();
-    if (fields.isEmpty())
-        return QString();
-    // Asks the engine itself: a write that changes nothing, without waiting for a lock.
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    QSqlQuery q(db);
-    int timeout = 0;
-    if (q.exec(QStringLiteral("PRAGMA busy_timeout")) && q.next())
-        timeout = q.value(0).toInt();
-    q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
-    const QString field = quoteIdentifier(fields.first());
-    const bool wrote = q.exec(QStringLiteral("UPDATE %1 SET %2 = %2 WHERE 0").arg(quoteIdentifier(m_table), field));
-    const QSqlError e = q.lastError();
-    q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(timeout));
-    if (!wrote && (e.nativeErrorCode().toInt() & 0xFF) == 8)
-        return tr("база данных не принимает записи.");
-    return QString();
-}
-
-DataControl::Fetched DataControl::fetch(const QString &where, const QString &order, const QVariantList &args)
-{
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList(), quoteIdentifier(m_table));
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    sql += QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT 1");
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant &a : args)
-            q.addBindValue(a);
-        ok = q.exec();
-    }
-    // A read that fails part way ends next() with the error set.
-    const bool row = ok && q.next();
-    if (!ok || (!row && q.lastError().isValid())) {
-        m_readError = databaseErrorText(q.lastError());
-        return Fetched::Error;
-    }
-    if (!row)
-        return Fetched::NoRow;
-    m_rowId = q.value(0).toLongLong();
-    m_stored.clear();
-    const QStringList names = fieldNames();
-    for (int i = 0; i < names.size(); ++i)
-        m_stored.insert(names.at(i).toLower(), q.value(i + 1));
-    showRecord();
-    return Fetched::Row;
-}
-
-void DataControl::go(const QString &where, const QString &order, const QVariantList &args, bool elseNew)
-{
-    switch (fetch(where, order, args)) {
-    case Fetched::Row:
+    switch (fetched) {
+    case TableCursor::Fetched::Row:
+        showRecord();
         break;
-    case Fetched::NoRow:
+    case TableCursor::Fetched::NoRow:
         if (elseNew)
             showNewRecord();
         break;
-    case Fetched::Error:
-        report(tr("Не удалось прочитать таблицу \"%1\" базы данных \"%2\": %3").arg(m_table, m_database, m_readError));
+    case TableCursor::Fetched::Error:
+        report(message);
         break;
     }
 }
@@ -439,7 +275,7 @@ void DataControl::showRecord()
         if (!b.box)
             continue;
         const QString key = b.field.toLower();
-        const QVariant v = m_stored.value(key);
+        const QVariant v = m_source.value(key);
         const QString text = b.codec ? b.codec->toText(v) : (v.isNull() ? QString() : v.toString());
         setBoxText(b.box, text);
         const QString why = b.codec ? b.codec->whyHeld(v) : QString();
@@ -467,8 +303,7 @@ void DataControl::showRecord()
 
 void DataControl::showNewRecord()
 {
-    m_rowId = -1;
-    m_stored.clear();
+    m_source.setNewRecord();
     showRecord();
 }
 
@@ -488,30 +323,6 @@ void DataControl::onBoxChanged(int bindingIndex)
     m_edited.insert(key);
 }
 
-bool DataControl::execWrite(const QString &sql, const QVariantList &values, qint64 rowId, QString *error)
-{
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        if (rowId >= 0)
-            q.addBindValue(rowId);
-        ok = q.exec();
-    }
-    if (!ok) {
-        *error = databaseErrorText(q.lastError());
-        return false;
-    }
-    if (rowId >= 0) {
-        if (q.numRowsAffected() == 0)
-            return false; // no such record any more
-    } else {
-        m_rowId = q.lastInsertId().toLongLong();
-    }
-    return true;
-}
-
 bool DataControl::writePending()
 {
     if (m_edited.isEmpty())
@@ -523,14 +334,16 @@ bool DataControl::writePending()
     if (!m_open)
         return true;
     if (m_readOnly) {
-        report(tr("Изменения не могут быть сохранены: база данных \"%1\" открыта только для чтения.").arg(m_database));
+        report(tr("Изменения не могут быть сохранены: база данных \"%1\" открыта только для чтения.")
+                   .arg(m_source.databaseFile()));
         return false;
     }
     // A file deleted or moved away while the window is open takes no write (the engine
     // would call it read-only); a file put back in its place is opened again.
-    if (!followFile()) {
+    if (!m_source.followFile()) {
         const QString gone = tr("Не удалось записать запись в таблицу \"%1\" базы данных \"%2\": файла базы данных "
-                                "больше нет на этом месте (он удалён или перемещён).").arg(m_table, m_database);
+                                "больше нет на этом месте (он удалён или перемещён).")
+                                 .arg(m_source.table(), m_source.databaseFile());
         if (!m_closing) {
             report(gone + tr("\nИзменения остаются в окне: верните файл на место и перейдите к другой записи, "
                              "чтобы их сохранить."));
@@ -538,96 +351,41 @@ bool DataControl::writePending()
         }
         // The window is going: the message keeps what was typed, to be copied from it.
         QString kept;
-        for (const QString &f : fieldNames()) {
+        for (const QString &f : m_source.fieldNames()) {
             const QString key = f.toLower();
             if (!m_edited.contains(key))
                 continue;
-            const bool secret = std::any_of(m_bindings.cbegin(), m_bindings.cend(), [&](const Binding &b) {
-                return b.codec && b.field.toLower() == key;
-            });
+            const bool secret = m_source.codec(key) != nullptr;
             kept += QStringLiteral("\n%1: %2").arg(f, secret ? tr("(не показывается)") : m_pending.value(key));
         }
         report(gone + tr("\nИзменения не сохранены. Вот они:") + kept);
         return false;
     }
 
-    // Every field of the record, the edited ones with their new values.
-    QStringList fields;
-    QVariantList values;
-    QStringList editedFields;
-    QVariantList editedValues;
-    for (const QString &f : fieldNames()) {
-        const QString key = f.toLower();
-        QVariant value = m_stored.value(key);
-        if (m_edited.contains(key)) {
-            std::shared_ptr<FieldCodec> codec;
-            for (const Binding &b : std::as_const(m_bindings))
-                if (b.field.toLower() == key && b.codec) {
-                    codec = b.codec;
-                    break;
-                }
-            const QString text = m_pending.value(key);
-            value = codec ? codec->toStored(text) : QVariant(text);
-            if (!value.isValid()) {
-                report(tr("Не удалось записать поле \"%1\" таблицы \"%2\" базы данных \"%3\": "
-                          "значение не удалось подготовить к хранению.").arg(f, m_table, m_database));
-                return false;
-            }
-            editedFields.append(f);
-            editedValues.append(value);
-        }
-        fields.append(f);
-        values.append(value);
-    }
-
-    const auto insertSql = [this](const QStringList &names) {
-        QStringList quoted, marks;
-        for (const QString &f : names) {
-            quoted.append(quoteIdentifier(f));
-            marks.append(QStringLiteral("?"));
-        }
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(quoteIdentifier(m_table), quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    };
-    QString error;
-    bool ok = false;
-    bool storedAsNew = false;
-    std::function<bool()> write;
-    if (m_rowId < 0) {
-        write = [&] { return execWrite(insertSql(editedFields), editedValues, -1, &error); };
-    } else {
-        QStringList sets;
-        for (const QString &f : std::as_const(editedFields))
-            sets.append(quoteIdentifier(f) + QStringLiteral(" = ?"));
-        const QString updateSql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                      .arg(quoteIdentifier(m_table), sets.join(QStringLiteral(", ")));
-        write = [&, updateSql] {
-            if (execWrite(updateSql, editedValues, m_rowId, &error))
-                return true;
-            if (!error.isEmpty())
-                return false;
-            // The record was deleted (or renumbered) by someone else: keep what the user
-            // sees, the whole record, as a new one.
-            storedAsNew = true;
-            return execWrite(insertSql(fields), values, -1, &error);
-        };
-    }
     // A write guard may put more into the same transaction; when it refuses, it has said why.
-    ok = m_writeGuard ? m_writeGuard(QSqlDatabase::database(m_connection, false), m_pending, write) : write();
-    if (!ok && error.isEmpty())
+    TableCursor::Guard guard;
+    if (m_writeGuard)
+        guard = [this](const std::function<bool()> &write) {
+            return m_writeGuard(m_source.database(), m_pending, write);
+        };
+    QString message;
+    const TableCursor::Written written = m_source.write(m_pending, guard, &message);
+    switch (written) {
+    case TableCursor::Written::Refused:
         return false;
-    if (!ok) {
-        report(tr("Не удалось записать запись в таблицу \"%1\" базы данных \"%2\": %3").arg(m_table, m_database, error));
+    case TableCursor::Written::Unprepared:
+    case TableCursor::Written::Failed:
+        report(message);
         return false;
+    case TableCursor::Written::Written:
+    case TableCursor::Written::WrittenAsNew:
+        break;
     }
-    for (int i = 0; i < editedFields.size(); ++i)
-        m_stored.insert(editedFields.at(i).toLower(), editedValues.at(i));
     m_pending.clear();
     m_edited.clear();
     showStoredInBoxes();
-    if (storedAsNew)
-        report(tr("Запись таблицы \"%1\" базы данных \"%2\" была удалена или изменена другой программой. "
-                  "Ваши изменения сохранены как новая запись.").arg(m_table, m_database));
+    if (written == TableCursor::Written::WrittenAsNew)
+        report(message);
     return true;
 }
 
@@ -638,7 +396,7 @@ void DataControl::showStoredInBoxes()
         // A held box keeps what it shows until the user types a new value into it.
         if (!b.box || m_held.contains(b.field.toLower()))
             continue;
-        const QVariant v = m_stored.value(b.field.toLower());
+        const QVariant v = m_source.value(b.field.toLower());
         const QString text = b.codec ? b.codec->toText(v) : (v.isNull() ? QString() : v.toString());
         if (boxText(b.box) != text)
             setBoxText(b.box, text);
@@ -705,7 +463,7 @@ void DataControl::close()
         m_closing = false;
     }
     m_open = false;
-    QSqlDatabase::database(m_connection, false).close();
+    m_source.close();
 }
 
 void DataControl::closeAtProgramEnd()
@@ -719,7 +477,7 @@ void DataControl::closeAtProgramEnd()
 
 bool DataControl::leaveRecord(qint64 *from)
 {
-    const qint64 at = m_rowId;
+    const qint64 at = m_source.rowId();
     if (m_readOnly) {
         // Said at open: edits of a read-only database are not stored.
         m_pending.clear();
@@ -729,7 +487,7 @@ bool DataControl::leaveRecord(qint64 *from)
     }
     // A new record just stored is left from its own place; a record stored anew
     // because it was gone is left from where it stood.
-    *from = at < 0 ? m_rowId : at;
+    *from = at < 0 ? m_source.rowId() : at;
     return true;
 }
 
@@ -738,7 +496,8 @@ void DataControl::moveFirst()
     qint64 from = -1;
     if (!m_open || !leaveRecord(&from))
         return;
-    go(QString(), QStringLiteral("rowid"), {}, true);
+    QString message;
+    go(m_source.readFirst(&message), message, true);
 }
 
 void DataControl::movePrevious()
@@ -746,25 +505,27 @@ void DataControl::movePrevious()
     qint64 from = -1;
     if (!m_open || !leaveRecord(&from))
         return;
+    QString message;
     if (from < 0) // from the new record back to the last stored one
-        go(QString(), QStringLiteral("rowid DESC"), {}, true);
+        go(m_source.readLast(&message), message, true);
     else // before the first record the control stays where it is
-        go(QStringLiteral("rowid < ?"), QStringLiteral("rowid DESC"), {from}, false);
+        go(m_source.readBefore(from, &message), message, false);
 }
 
 void DataControl::moveNext()
 {
     if (!m_open)
         return;
-    if (m_rowId < 0 && m_edited.isEmpty())
+    if (m_source.rowId() < 0 && m_edited.isEmpty())
         return; // already on the new, untouched record
     qint64 from = -1;
     if (!leaveRecord(&from))
         return;
+    QString message;
     if (from < 0) // the new record's edits were dropped: it stays, empty
         showNewRecord();
     else
-        go(QStringLiteral("rowid > ?"), QStringLiteral("rowid"), {from}, true);
+        go(m_source.readAfter(from, &message), message, true);
 }
 
 void DataControl::moveLast()
@@ -772,7 +533,8 @@ void DataControl::moveLast()
     qint64 from = -1;
     if (!m_open || !leaveRecord(&from))
         return;
-    go(QString(), QStringLiteral("rowid DESC"), {}, true);
+    QString message;
+    go(m_source.readLast(&message), message, true);
 }
 
 } // namespace platform

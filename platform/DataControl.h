@@ -3,6 +3,7 @@
 // a database file) and feeds the text boxes bound to it field by field. Edits in
 // the boxes are pending until the current record changes or the control closes.
 #include "platform/DatabaseErrors.h"
+#include "platform/TableCursor.h"
 
 #include <QHash>
 #include <QList>
@@ -20,34 +21,6 @@ class QToolButton;
 
 namespace platform {
 
-// Turns a stored field value into the text a box shows, and a box's text into the
-// value to store. Without a codec a field shows and stores as plain text.
-class FieldCodec
-{
-public:
-    virtual ~FieldCodec() = default;
-    virtual QString toText(const QVariant &stored) const = 0;
-    virtual QVariant toStored(const QString &text) const = 0;
-
-    // Why a stored value may not be changed now (it cannot be read back, or nothing
-    // typed could be stored), or an empty text when it may. The boxes of a held field
-    // are read-only and the field keeps its stored value whatever code sets into them;
-    // typing into such a box starts a new value when canStore() allows it.
-    virtual QString whyHeld(const QVariant &stored) const
-    {
-        Q_UNUSED(stored)
-        return QString();
-    }
-    virtual bool canStore() const { return true; }
-    // A value kept in an older form: once shown, it is a pending edit of the record, so
-    // the next write stores it in the current form.
-    virtual bool isOutdated(const QVariant &stored) const
-    {
-        Q_UNUSED(stored)
-        return false;
-    }
-};
-
 class DataControl : public QWidget
 {
     Q_OBJECT
@@ -57,8 +30,8 @@ public:
     ~DataControl() override;
 
     void setSource(const QString &databaseFile, const QString &recordSource);
-    QString databaseFile() const { return m_database; }
-    QString recordSource() const { return m_table; }
+    QString databaseFile() const { return m_source.databaseFile(); }
+    QString recordSource() const { return m_source.table(); }
 
     // Binds a text box (QLineEdit, QPlainTextEdit or QTextEdit) to a field.
     void bind(QWidget *box, const QString &field, std::shared_ptr<FieldCodec> codec = {});
@@ -93,10 +66,10 @@ public:
     void moveLast();
 
     // The new, empty record shown past the last one (not stored until edited).
-    bool isNewRecord() const { return m_rowId < 0; }
-    qint64 currentRowId() const { return m_rowId; }
+    bool isNewRecord() const { return m_source.rowId() < 0; }
+    qint64 currentRowId() const { return m_source.rowId(); }
     // The field of the current record as it was read or last written.
-    QVariant storedValue(const QString &field) const { return m_stored.value(field.toLower()); }
+    QVariant storedValue(const QString &field) const { return m_source.value(field.toLower()); }
     // Whether a box bound to the field was changed since the record was shown.
     bool isFieldEdited(const QString &field) const { return m_edited.contains(field.toLower()); }
     bool hasPendingEdits() const { return !m_edited.isEmpty(); }
@@ -128,31 +101,14 @@ private:
         std::shared_ptr<FieldCodec> codec;
     };
 
-    enum class Fetched { Row, NoRow, Error };
-
-    // The file at the database's path (device and inode); invalid when there is none.
-    struct FileId {
-        quint64 device = 0;
-        quint64 inode = 0;
-        bool valid() const { return inode != 0; }
-        bool operator==(const FileId &) const = default;
-    };
-    FileId fileId() const;
-    // Whether the file the control opened is still at its path; a file put back there
-    // since is opened again. False when no file is there (or it cannot be opened).
-    bool followFile();
     bool openSource(bool report);
     bool fail(const QString &message, bool report = true);
-    QString readOnlyCause();
-    // Reads one record; on an error the control stays as it was and m_readError tells why.
-    Fetched fetch(const QString &where, const QString &order, const QVariantList &args);
-    // Shows the record the query finds; without one, the new record when elseNew, else
-    // the control stays. A failed read is reported and the control stays.
-    void go(const QString &where, const QString &order, const QVariantList &args, bool elseNew);
+    // Shows the record read; without one, the new record when elseNew, else the control
+    // stays. A failed read is reported and the control stays.
+    void go(TableCursor::Fetched fetched, const QString &message, bool elseNew);
     // Before a move: writes the pending edits (drops them when read-only). False when
     // they could not be written. *from is the rowid to move from.
     bool leaveRecord(qint64 *from);
-    bool execWrite(const QString &sql, const QVariantList &values, qint64 rowId, QString *error);
     void showStoredInBoxes();
     void report(const QString &message) const;
     void showRecord();
@@ -160,8 +116,6 @@ private:
     void onBoxChanged(int bindingIndex);
     QString boxText(const QWidget *box) const;
     void setBoxText(QWidget *box, const QString &text);
-    QStringList fieldNames() const; // distinct, in binding order
-    QString selectList() const;
     void setHeldLook(QWidget *box, bool held);
     void release(const QString &key);
 
@@ -170,19 +124,13 @@ protected:
 
 private:
 
-    QString m_database;
-    QString m_table;
-    QString m_connection;
+    TableCursor m_source;
     QList<Binding> m_bindings;
     bool m_open = false;
     bool m_failed = false;
     bool m_readOnly = false;
     bool m_filling = false;
     QString m_failure;
-    FileId m_fileId; // the file opened
-    QString m_readError;
-    qint64 m_rowId = -1;
-    QHash<QString, QVariant> m_stored;  // by lower-case field name
     QHash<QString, QString> m_pending;  // by lower-case field name: the text typed
     QSet<QString> m_edited;
     QSet<QString> m_held; // by lower-case field name
@@ -192,9 +140,5 @@ private:
     WriteGuard m_writeGuard;
     QLabel *m_caption = nullptr;
 };
-
-// A name or a value written into SQL as a quoted identifier: "a""b".
-QString quoteIdentifier(const QString &name);
-
 
 } // namespace platform
