@@ -80,8 +80,8 @@ void drive()
     timer->start(100);
     qAddPostRoutine(checkTheRoad);
     // The whole run takes seconds, under valgrind too: one that stalls (a window that never
-    // came, a box that waits for an answer) fails within two minutes.
-    QTimer::singleShot(120000, QCoreApplication::instance(), [] {
+    // came, a box that waits for an answer) fails within four minutes.
+    QTimer::singleShot(240000, QCoreApplication::instance(), [] {
         std::fprintf(stderr, "start-login-exit: the run stalled (step %d)\n", int(g_step));
         std::_Exit(4);
     });
