@@ -15,6 +15,21 @@ int countCrLf(const Break *begin, const Break *end)
 
 } // namespace
 
+QStringView breakChars(Break kind)
+{
+    switch (kind) {
+    case Break::CrLf:
+        return u"\r\n";
+    case Break::Lf:
+        return u"\n";
+    case Break::Cr:
+        return u"\r";
+    case Break::None:
+        break;
+    }
+    return {};
+}
+
 BreakIndex::BreakIndex()
 {
     reset({Break::None});

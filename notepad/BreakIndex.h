@@ -4,6 +4,7 @@
 // logarithmic time, so that positions which count a CR LF break as two characters
 // convert without walking the document. Lines are kept in chunks; a Fenwick tree
 // over the chunks sums their sizes and their CR LF breaks.
+#include <QStringView>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -12,6 +13,9 @@
 namespace notepad {
 
 enum class Break : std::uint8_t { None, CrLf, Lf, Cr };
+
+// The characters of a line break of this kind ("" for None).
+QStringView breakChars(Break kind);
 
 class BreakIndex
 {

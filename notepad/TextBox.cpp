@@ -121,21 +121,6 @@ qsizetype sliceEnd(const Char *data, qsizetype total, qsizetype next, qsizetype 
     return end;
 }
 
-QString breakText(Break kind)
-{
-    switch (kind) {
-    case Break::CrLf:
-        return QStringLiteral("\r\n");
-    case Break::Lf:
-        return QStringLiteral("\n");
-    case Break::Cr:
-        return QStringLiteral("\r");
-    case Break::None:
-        break;
-    }
-    return {};
-}
-
 // Characters that the editor takes as a paragraph break of its own.
 bool isEditorBreak(char16_t c)
 {
@@ -493,7 +478,7 @@ bool TextBox::saveFile(const QString &path, QString *error) const
             if (piece.at(i).unicode() != 0x2029)
                 continue;
             out->append(QStringView(piece).sliced(from, i - from));
-            out->append(breakText(m_breaks.at(++line)));
+            out->append(breakChars(m_breaks.at(++line)));
             from = i + 1;
         }
         out->append(QStringView(piece).sliced(from));
@@ -688,7 +673,7 @@ QString TextBox::textBetween(int start, int end) const
     for (qsizetype i = plain.indexOf(QChar::ParagraphSeparator); i >= 0;
          i = plain.indexOf(QChar::ParagraphSeparator, from)) {
         out.append(plain.sliced(from, i - from));
-        out.append(breakText(m_breaks.at(++line)));
+        out.append(breakChars(m_breaks.at(++line)));
         from = i + 1;
     }
     out.append(plain.sliced(from));
@@ -733,7 +718,7 @@ QString TextBox::lineBreak(int line) const
     settle();
     if (line < 0 || line + 1 >= lineCount())
         return {};
-    return breakText(m_breaks.at(line + 1));
+    return breakChars(m_breaks.at(line + 1)).toString();
 }
 
 qint64 TextBox::lineStart(int line) const

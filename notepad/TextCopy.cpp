@@ -21,21 +21,6 @@ constexpr int kFollowSlice = 1 << 20;
 
 } // namespace
 
-QStringView breakChars(Break kind)
-{
-    switch (kind) {
-    case Break::CrLf:
-        return u"\r\n";
-    case Break::Lf:
-        return u"\n";
-    case Break::Cr:
-        return u"\r";
-    case Break::None:
-        break;
-    }
-    return {};
-}
-
 TextCopy::TextCopy(qsizetype pieceSize)
     : m_pieceSize(qMax(qsizetype(1), pieceSize))
 {

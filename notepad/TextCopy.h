@@ -61,7 +61,4 @@ private:
     qint64 m_size = 0;
 };
 
-// The characters of a line break of this kind ("" for None).
-QStringView breakChars(Break kind);
-
 } // namespace notepad
