@@ -12,6 +12,7 @@
 #include "notepad/EditCommands.h"
 #include "notepad/FindRule.h"
 #include "notepad/TextBox.h"
+#include "platform/Units.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -103,10 +104,8 @@ struct Window {
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         box = new TextBox(&window);
-        QFont font(QStringLiteral("MS Sans Serif"));
-        font.setPointSizeF(9.75);
-        font.setBold(true);
-        box->setFont(font);
+        // The document's font, as its window gives it.
+        box->setFont(platform::designFont(9.75, true));
         layout->addWidget(box);
         box->viewport()->installEventFilter(&counter);
         window.resize(900, 700);
@@ -118,6 +117,14 @@ struct Window {
         QElapsedTimer t;
         t.start();
         while (counter.paints == before && t.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    // Runs the event loop for a while.
+    void runFor(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     // Runs the event loop until a progressive load is whole.
@@ -316,7 +323,8 @@ int main(int argc, char **argv)
     report("open to the whole text editable", t, "<= 1200 ms on a quiet machine");
     std::printf("  paints while loading %d, lines %d, text length %lld\n", w.counter.paints - paintsBefore,
                 w.box->lineCount(), w.box->textLength());
-    w.waitForPaint();
+    // The end of a load repaints only when the view shows new lines: give it a moment.
+    w.runFor(200);
     std::printf("peak RSS after the open %lld MB (target <= 250 MB; with --file the program's alone)\n",
                 peakRssKb() / 1024);
     if (loadOnly)

@@ -17,6 +17,12 @@ enum class Break : std::uint8_t { None, CrLf, Lf, Cr };
 // The characters of a line break of this kind ("" for None).
 QStringView breakChars(Break kind);
 
+// Characters that the editor takes as a paragraph break of its own.
+inline bool isEditorBreak(char16_t c)
+{
+    return c == 0x2029 || c == 0xFDD0 || c == 0xFDD1;
+}
+
 class BreakIndex
 {
 public:

@@ -62,8 +62,18 @@ void OpenFileInNewWindow(const QString &path)
     MDINOTE1::DocumentStates()[i].Changed = kFalse;
     frame->showDocument(document);
     MDINOTE1::ShowEditButtons(true);
-    if (const QString warning = document->Text1->loadWarning(); !warning.isEmpty())
-        msgBox(warning, MsgButtons::OK, MsgIcon::Exclamation, appTitle());
+    // Bytes that a save would change may lie anywhere in the file: a big file warns
+    // when the whole of it is in, once the load has returned to the event loop.
+    TextBox *box = document->Text1;
+    const auto warn = [box] {
+        if (const QString warning = box->loadWarning(); !warning.isEmpty())
+            msgBox(warning, MsgButtons::OK, MsgIcon::Exclamation, appTitle());
+    };
+    if (box->isLoading())
+        QObject::connect(box, &TextBox::loaded, box, warn,
+                         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    else
+        warn();
 }
 
 bool SaveDocument(frmNotePad *window, const QString &path)

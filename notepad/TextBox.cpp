@@ -100,32 +100,9 @@ constexpr qsizetype kFirstSlice = 32 * 1024;
 constexpr qint64 kSliceMs = 30;
 constexpr qint64 kShowEveryMs = 250; // how often the view learns of the lines loaded
 constexpr int kSliceStartDelay = 100;
-
-// Where a slice of `size` from `next` ends: after a line break (never between the CR
-// and the LF of one), past the size for a line longer than it, or at the end.
-template <typename Char>
-qsizetype sliceEnd(const Char *data, qsizetype total, qsizetype next, qsizetype size)
-{
-    if (size >= total - next)
-        return total;
-    qsizetype end = next + size;
-    while (end > next && data[end - 1] != Char('\n') && data[end - 1] != Char('\r'))
-        --end;
-    while (end == next && end < total) { // a line longer than the slice
-        const Char c = data[end++];
-        if (c == Char('\n') || c == Char('\r'))
-            break;
-    }
-    if (end < total && data[end - 1] == Char('\r') && data[end] == Char('\n'))
-        ++end;
-    return end;
-}
-
-// Characters that the editor takes as a paragraph break of its own.
-bool isEditorBreak(char16_t c)
-{
-    return c == 0x2029 || c == 0xFDD0 || c == 0xFDD1;
-}
+// A file's pieces: their size, and how many may wait, made ready, for the box.
+constexpr qsizetype kPieceBytes = 256 * 1024;
+constexpr int kPiecesAhead = 8;
 
 } // namespace
 
@@ -218,8 +195,7 @@ bool TextBox::loadFile(const QString &path, QString *error)
 void TextBox::loadBytes(QByteArray bytes, std::shared_ptr<const CodePage> codePage)
 {
     auto load = std::make_unique<Load>();
-    load->codePage = std::move(codePage);
-    load->bytes = std::move(bytes);
+    load->ahead = std::make_unique<LoadAhead>(std::move(bytes), std::move(codePage));
 
     // The first screen goes in at once; the rest follows in slices while the box
     // stays read-only and the hourglass shows (finishLoading() completes it at once).
@@ -234,7 +210,12 @@ void TextBox::loadBytes(QByteArray bytes, std::shared_ptr<const CodePage> codePa
 void TextBox::startSlices()
 {
     m_load->wasReadOnly = isReadOnly();
-    nextSlice(kFirstSlice);
+    if (m_load->paste) {
+        pasteSlice(kFirstSlice);
+    } else {
+        insertPiece(m_load->ahead->first(kFirstSlice));
+        m_load->ahead->start(kPieceBytes, kPiecesAhead);
+    }
     if (moreToCome()) {
         setReadOnly(true);
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -250,15 +231,15 @@ bool TextBox::moreToCome() const
 {
     if (m_load->paste)
         return m_load->next < m_load->text.size() || m_load->toRemove > 0;
-    return m_load->next < m_load->bytes.size();
+    return !m_load->ahead->whole();
 }
 
 void TextBox::nextSlice(qsizetype size)
 {
     if (m_load->paste)
         pasteSlice(size);
-    else
-        appendSlice(size);
+    else if (std::optional<LoadPiece> piece = m_load->ahead->take())
+        insertPiece(std::move(*piece));
 }
 
 void TextBox::pasteSlice(qsizetype size)
@@ -297,68 +278,31 @@ qsizetype TextBox::pasteSliceEnd(qsizetype size) const
     return sliceEnd(reinterpret_cast<const char16_t *>(text.constData()), text.size(), m_load->next, size);
 }
 
-void TextBox::appendSlice(qsizetype size)
+void TextBox::insertPiece(LoadPiece piece)
 {
     Load &load = *m_load;
-    const QByteArray &bytes = load.bytes;
-    // A slice ends after a line break (never between the CR and the LF of one) or at
-    // the end of the file.
-    const qsizetype end = load.codePage->hasAsciiBreaks() ? sliceEnd(bytes.constData(), bytes.size(), load.next, size)
-                                                           : bytes.size();
-    bool exact = true;
-    const QString text = load.codePage->decode(QByteArrayView(bytes).sliced(load.next, end - load.next), &exact);
-    if (!exact && m_loadWarning.isEmpty()) {
-        m_loadWarning = QStringLiteral("Some bytes of this file are not characters of the code page %1: "
-                                       "saving the file would change them.")
-                            .arg(load.codePage->name());
-    }
-
-    // The kinds of the slice's breaks. The first break of the file sets the kind of
-    // new breaks; lines whose kind differs carry theirs in their block state.
     const int firstLine = int(load.kinds.size());
-    bool odd = false;
-    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i];
-        Break kind = Break::Lf;
-        if (c == u'\r') {
-            kind = i + 1 < n && p[i + 1] == u'\n' ? Break::CrLf : Break::Cr;
-            i += kind == Break::CrLf ? 1 : 0;
-        } else if (isEditorBreak(c)) {
-            kind = load.kinds.size() > 1 ? m_newBreak : Break::CrLf;
-            if (m_loadWarning.isEmpty()) {
-                m_loadWarning = QStringLiteral("The character %1 in line %2 becomes a line break in the notepad: "
-                                               "saving the file would change it.")
-                                    .arg(DocumentFile::describeChar(text, i))
-                                    .arg(load.kinds.size());
-            }
-        } else if (c != u'\n') {
-            continue;
-        }
-        if (load.kinds.size() == 1)
-            m_newBreak = kind;
-        load.kinds.push_back(kind);
-        odd = odd || kind != m_newBreak;
-    }
-    if (load.next == 0) {
-        if (load.kinds.size() == 1)
-            m_newBreak = Break::CrLf;
-        m_copy.clear();
-        setPlainText(text);
+    load.kinds.insert(load.kinds.end(), piece.kinds.cbegin(), piece.kinds.cend());
+    m_newBreak = piece.newBreak;
+    if (m_loadWarning.isEmpty())
+        m_loadWarning = piece.warning;
+    if (!load.begun) {
+        load.begun = true;
+        m_copy.clear(); // the load's own copy takes its place when the file is whole
+        setPlainText(piece.text);
     } else {
         // Lines added below the view: the editor's layout neither repaints nor
-        // resizes for each slice (appendNextSlice() tells it now and then).
+        // resizes for each piece (appendNextSlice() tells it now and then).
         QAbstractTextDocumentLayout *layout = document()->documentLayout();
         const bool blocked = layout->blockSignals(true);
         QTextCursor cursor(document());
         cursor.movePosition(QTextCursor::End);
-        cursor.insertText(text);
+        cursor.insertText(piece.text);
         layout->blockSignals(blocked);
     }
-    m_copy.append(text, breakChars(m_newBreak));
-    load.next = end;
-    if (odd) {
+    // Lines whose break differs from the kind of new breaks carry theirs in their
+    // block state.
+    if (piece.odd) {
         QTextBlock b = document()->findBlockByNumber(firstLine);
         for (std::size_t line = std::size_t(firstLine); line < load.kinds.size() && b.isValid(); ++line, b = b.next()) {
             if (load.kinds[line] != m_newBreak)
@@ -373,12 +317,18 @@ void TextBox::appendNextSlice()
         return;
     QElapsedTimer timer;
     timer.start();
+    // Each turn takes a steady share of time, so the window stays responsive.
     m_quiet = true;
-    nextSlice(m_load->sliceBytes);
+    if (m_load->paste) {
+        nextSlice(m_load->sliceBytes);
+        const qint64 spent = qMax(qint64(1), timer.elapsed());
+        m_load->sliceBytes = qBound(kFirstSlice, m_load->sliceBytes * kSliceMs / spent, qsizetype(8) << 20);
+    } else {
+        do
+            nextSlice(kPieceBytes);
+        while (moreToCome() && timer.elapsed() < kSliceMs);
+    }
     m_quiet = false;
-    // Aim each slice at a steady share of time, so the window stays responsive.
-    const qint64 spent = qMax(qint64(1), timer.elapsed());
-    m_load->sliceBytes = qBound(kFirstSlice, m_load->sliceBytes * kSliceMs / spent, qsizetype(8) << 20);
     if (moreToCome()) {
         if (!m_load->shown.isValid() || m_load->shown.elapsed() >= kShowEveryMs) {
             showLoadedLines();
@@ -432,6 +382,7 @@ void TextBox::endLoad()
     if (m_load->paste) {
         setTextCursor(m_load->cursor); // the caret after the text
     } else {
+        m_copy = m_load->ahead->takeCopy();
         m_breaks.reset(m_load->kinds);
         m_blockCount = document()->blockCount();
         Q_ASSERT(std::size_t(m_blockCount) == m_load->kinds.size());

@@ -6,6 +6,7 @@
 // from the editor's positions through a per-line index, never by walking the text.
 #include "notepad/BreakIndex.h"
 #include "notepad/CodePage.h"
+#include "notepad/LoadAhead.h"
 #include "notepad/TextCopy.h"
 
 #include <QAbstractUndoItem>
@@ -45,7 +46,8 @@ public:
     // in *error and nothing written.
     bool saveFile(const QString &path, QString *error) const;
     // Whether the file just loaded holds characters that a save would not write back
-    // as they were (empty when none).
+    // as they were (empty when none). While a load is under way it tells of the part
+    // already in; the whole file's answer comes with loaded().
     QString loadWarning() const { return m_loadWarning; }
 
     // Positions of the program: a CR LF break counts as two characters, a lone CR or
@@ -96,15 +98,15 @@ protected:
 private:
     // A file coming in (bytes) or a paste going in (text), slice by slice.
     struct Load {
-        QByteArray bytes;
-        std::shared_ptr<const CodePage> codePage;
+        std::unique_ptr<LoadAhead> ahead; // a file's pieces, made ready
+        bool begun = false;               // its first piece is in the box
         std::vector<Break> kinds {Break::None};
         QString text;       // a paste's text
         QTextCursor cursor; // where the paste goes on: the selection replaced follows it
         qsizetype toRemove = 0; // characters of the selection replaced still in the box
         bool paste = false;
-        qsizetype next = 0;                // first byte (character) not yet in the box
-        qsizetype sliceBytes = 512 * 1024; // size of the next slice
+        qsizetype next = 0;                // a paste's first character not yet in the box
+        qsizetype sliceBytes = 512 * 1024; // size of a paste's next slice
         QElapsedTimer shown;               // since the box last showed the lines loaded
         int linesShown = 0;                // lines the view knew of then
         bool wasReadOnly = false;
@@ -115,7 +117,7 @@ private:
     bool moreToCome() const;
     void startSlices();
     void nextSlice(qsizetype size);
-    void appendSlice(qsizetype size);
+    void insertPiece(LoadPiece piece);
     void pasteSlice(qsizetype size);
     qsizetype pasteSliceEnd(qsizetype size) const;
     void appendNextSlice();

@@ -1,5 +1,7 @@
 #include "notepad/TextCopy.h"
 
+#include "platform/FreshMemory.h"
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -9,12 +11,6 @@
 namespace notepad {
 
 namespace {
-
-// Characters that the editor takes as a paragraph break of its own.
-bool isEditorBreak(char16_t c)
-{
-    return c == 0x2029 || c == 0xFDD0 || c == 0xFDD1;
-}
 
 // How much of a large change is read from the editor at a time.
 constexpr int kFollowSlice = 1 << 20;
@@ -86,8 +82,10 @@ void TextCopy::appendPlain(QStringView text)
             m_pieces.emplace_back();
         }
         QString &last = m_pieces.back();
-        if (last.isEmpty())
+        if (last.isEmpty()) {
             last.reserve(m_pieceSize);
+            platform::mapForWriting(last.data(), std::size_t(m_pieceSize) * sizeof(QChar));
+        }
         const qsizetype take = qMin(text.size(), m_pieceSize - last.size());
         last += text.first(take);
         m_size += take;

@@ -1,5 +1,7 @@
 #include "platform/RegularFile.h"
 
+#include "platform/FreshMemory.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -61,6 +63,7 @@ RegularFile::Status RegularFile::readAll(qint64 maxBytes, QByteArray *bytes)
         return Status::TooBig;
     // One byte more than the bound tells a file that grew past it.
     QByteArray buffer(qsizetype(qMin(maxBytes, m_size) + 1), Qt::Uninitialized);
+    mapForWriting(buffer.data(), std::size_t(buffer.size()));
     qint64 filled = 0;
     for (;;) {
         if (filled == buffer.size()) {

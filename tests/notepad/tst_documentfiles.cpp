@@ -158,6 +158,57 @@ private slots:
         QVERIFY(MDINOTE1::Frame()->imgCutButton->isVisible());
     }
 
+    // A file whose bytes a save would not write back as they were: the warning comes
+    // once, wherever in the file they lie; a big file's comes when the whole file is in.
+    void warningWhereverTheBytesLie_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<bool>("closeWhileLoading");
+        QTest::addColumn<QString>("warning");
+        const QString bytes = QStringLiteral("Some bytes of this file are not characters of the code page UTF-8: "
+                                             "saving the file would change them.");
+        const QString separator = QStringLiteral("The character U+2029 in line %1 becomes a line break in the "
+                                                 "notepad: saving the file would change it.");
+        QTest::newRow("small file") << 3 << QByteArray("\xff") << false << bytes;
+        QTest::newRow("big file, bad byte at its end") << 150000 << QByteArray("\xff") << false << bytes;
+        QTest::newRow("big file, separator in its last line")
+            << 150000 << QByteArray("x\xe2\x80\xa9y") << false << separator.arg(150001);
+        QTest::newRow("big file, clean") << 150000 << QByteArray("end") << false << QString();
+        QTest::newRow("big file closed while it loads") << 150000 << QByteArray("\xff") << true << QString();
+    }
+    void warningWhereverTheBytesLie()
+    {
+        QFETCH(int, lines);
+        QFETCH(QByteArray, tail);
+        QFETCH(bool, closeWhileLoading);
+        QFETCH(QString, warning);
+        const QString path = run.path(QStringLiteral("utf8.txt"));
+        QVERIFY(writeBytes(path, QByteArray("line \xd1\x81\n").repeated(lines) + tail));
+        QSettings ini(platform::settings::iniPath(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Notepad/CodePage"), QStringLiteral("UTF-8"));
+        ini.sync();
+        frmNotePad *doc = openFile(path);
+        ini.remove(QStringLiteral("Notepad"));
+        QVERIFY(doc);
+        const QPointer<notepad::TextBox> box = doc->Text1;
+        if (lines > 3) {
+            QVERIFY(box->isLoading());
+            QVERIFY(boxes().isEmpty());
+        }
+        if (closeWhileLoading)
+            doc->mnuFClose->trigger();
+        QTRY_VERIFY(!box || !box->isLoading());
+        QTest::qWait(50); // the warning follows the load's end
+        QCOMPARE(boxes().size(), warning.isEmpty() ? 0 : 1);
+        if (!warning.isEmpty()) {
+            QCOMPARE(boxes()[0].text, warning);
+            QCOMPARE(boxes()[0].icon, MsgIcon::Exclamation);
+            // The whole file is in: a paragraph separator is a line break of its own.
+            QCOMPARE(box->lineCount(), lines + 1 + int(tail.contains("\xe2\x80\xa9")));
+        }
+    }
+
     void saveOnFileDocumentWritesItsRealPath()
     {
         const QString path = run.path(QStringLiteral("notes.txt"));

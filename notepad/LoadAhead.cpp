@@ -1,0 +1,135 @@
+#include "notepad/LoadAhead.h"
+
+#include "notepad/DocumentFile.h"
+
+namespace notepad {
+
+LoadAhead::LoadAhead(QByteArray bytes, std::shared_ptr<const CodePage> codePage)
+    : m_bytes(std::move(bytes)), m_codePage(std::move(codePage))
+{
+}
+
+LoadAhead::~LoadAhead()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_cv.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+LoadPiece LoadAhead::first(qsizetype size)
+{
+    LoadPiece piece = make(size);
+    m_made = m_next >= m_bytes.size();
+    return piece;
+}
+
+void LoadAhead::start(qsizetype size, int ahead)
+{
+    m_ahead = std::size_t(qMax(1, ahead));
+    if (!m_made)
+        m_thread = std::thread([this, size] { run(size); });
+}
+
+void LoadAhead::run(qsizetype size)
+{
+    for (;;) {
+        {
+            std::unique_lock lock(m_mutex);
+            m_cv.wait(lock, [this] { return m_stop || m_ready.size() < m_ahead; });
+            if (m_stop)
+                return;
+        }
+        LoadPiece piece = make(size);
+        const bool last = m_next >= m_bytes.size();
+        {
+            const std::lock_guard lock(m_mutex);
+            m_ready.push_back(std::move(piece));
+            m_made = last;
+        }
+        m_cv.notify_all();
+        if (last)
+            return;
+    }
+}
+
+std::optional<LoadPiece> LoadAhead::take()
+{
+    std::unique_lock lock(m_mutex);
+    m_cv.wait(lock, [this] { return !m_ready.empty() || m_made; });
+    if (m_ready.empty())
+        return std::nullopt;
+    LoadPiece piece = std::move(m_ready.front());
+    m_ready.pop_front();
+    lock.unlock();
+    m_cv.notify_all();
+    return piece;
+}
+
+bool LoadAhead::whole() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_made && m_ready.empty();
+}
+
+TextCopy LoadAhead::takeCopy()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    return std::move(m_copy);
+}
+
+LoadPiece LoadAhead::make(qsizetype size)
+{
+    // A piece ends after a line break (never between the CR and the LF of one) or at
+    // the end of the file; a code page whose breaks are no single bytes is read whole.
+    const qsizetype end = m_codePage->hasAsciiBreaks() ? sliceEnd(m_bytes.constData(), m_bytes.size(), m_next, size)
+                                                        : m_bytes.size();
+    LoadPiece piece;
+    bool exact = true;
+    piece.text = m_codePage->decode(QByteArrayView(m_bytes).sliced(m_next, end - m_next), &exact);
+    if (!exact && !m_warned) {
+        m_warned = true;
+        piece.warning = QStringLiteral("Some bytes of this file are not characters of the code page %1: "
+                                       "saving the file would change them.")
+                            .arg(m_codePage->name());
+    }
+
+    // The first break of the file sets the kind of new breaks; a character that the
+    // editor takes as a break counts as one of that kind.
+    const char16_t *p = reinterpret_cast<const char16_t *>(piece.text.constData());
+    const qsizetype n = piece.text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        Break kind = Break::Lf;
+        if (c == u'\r') {
+            kind = i + 1 < n && p[i + 1] == u'\n' ? Break::CrLf : Break::Cr;
+            i += kind == Break::CrLf ? 1 : 0;
+        } else if (isEditorBreak(c)) {
+            kind = m_lines > 1 ? m_newBreak : Break::CrLf;
+            if (!m_warned) {
+                m_warned = true;
+                piece.warning = QStringLiteral("The character %1 in line %2 becomes a line break in the notepad: "
+                                               "saving the file would change it.")
+                                    .arg(DocumentFile::describeChar(piece.text, i))
+                                    .arg(m_lines);
+            }
+        } else if (c != u'\n') {
+            continue;
+        }
+        if (m_lines == 1)
+            m_newBreak = kind;
+        ++m_lines;
+        piece.kinds.push_back(kind);
+        piece.odd = piece.odd || kind != m_newBreak;
+    }
+    piece.newBreak = m_newBreak;
+    m_copy.append(piece.text, breakChars(m_newBreak));
+    m_next = end;
+    return piece;
+}
+
+} // namespace notepad

@@ -1,0 +1,95 @@
+#pragma once
+// A file's text made ready for the editor, piece by piece in the file's order: decoded
+// in the code page, the kind of every line break found, the search copy filled. The
+// first piece is made at once; the rest on a thread of their own, a few pieces ahead
+// of the editor, so that the window's thread does only the editor's own work.
+#include "notepad/BreakIndex.h"
+#include "notepad/CodePage.h"
+#include "notepad/TextCopy.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace notepad {
+
+// Where a slice of `size` from `next` ends: after a line break (never between the CR
+// and the LF of one), past the size for a line longer than it, or at the end.
+template <typename Char>
+qsizetype sliceEnd(const Char *data, qsizetype total, qsizetype next, qsizetype size)
+{
+    if (size >= total - next)
+        return total;
+    qsizetype end = next + size;
+    while (end > next && data[end - 1] != Char('\n') && data[end - 1] != Char('\r'))
+        --end;
+    while (end == next && end < total) { // a line longer than the slice
+        const Char c = data[end++];
+        if (c == Char('\n') || c == Char('\r'))
+            break;
+    }
+    if (end < total && data[end - 1] == Char('\r') && data[end] == Char('\n'))
+        ++end;
+    return end;
+}
+
+// One piece of the file, made ready.
+struct LoadPiece {
+    QString text;                 // its characters, the breaks as read
+    std::vector<Break> kinds;     // the kind of each of its breaks, in order
+    Break newBreak = Break::CrLf; // the kind new breaks take, as known after it
+    bool odd = false;             // one of its breaks differs from newBreak
+    QString warning;              // the file's first warning, when this piece found it
+};
+
+class LoadAhead
+{
+public:
+    LoadAhead(QByteArray bytes, std::shared_ptr<const CodePage> codePage);
+    ~LoadAhead(); // stops making pieces
+    LoadAhead(const LoadAhead &) = delete;
+    LoadAhead &operator=(const LoadAhead &) = delete;
+
+    // The first piece of at most about `size` bytes, made now. Only before start().
+    LoadPiece first(qsizetype size);
+    // Makes the rest on a thread of its own, pieces of about `size` bytes, at most
+    // `ahead` of them waiting to be taken.
+    void start(qsizetype size, int ahead);
+    // The next piece, waiting while it is made; none when every piece has been taken.
+    std::optional<LoadPiece> take();
+    // Whether every piece has been taken.
+    bool whole() const;
+    // Once whole(): the search copy of the whole text.
+    TextCopy takeCopy();
+
+private:
+    LoadPiece make(qsizetype size);
+    void run(qsizetype size);
+
+    // The making's own state: the pieces are made one after another.
+    const QByteArray m_bytes;
+    const std::shared_ptr<const CodePage> m_codePage;
+    qsizetype m_next = 0;    // the first byte not yet made ready
+    qint64 m_lines = 1;      // lines begun so far
+    Break m_newBreak = Break::CrLf;
+    bool m_warned = false;
+    TextCopy m_copy;
+
+    // Shared with the taker.
+    mutable std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::deque<LoadPiece> m_ready;
+    std::size_t m_ahead = 1;
+    bool m_made = false; // the last piece has been made
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+} // namespace notepad
