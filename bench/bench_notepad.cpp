@@ -14,6 +14,8 @@
 #include "notepad/TextBox.h"
 #include "platform/Units.h"
 
+#include "PaintCounter.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -79,19 +81,6 @@ qint64 rssKb()
 {
     return statusKb("VmRSS:");
 }
-
-// Counts the paints of a widget.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // A document window stand-in: the box filling a shown window.
 struct Window {

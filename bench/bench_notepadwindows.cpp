@@ -5,6 +5,7 @@
 //
 //   ./build/bench/bench_notepadwindows            (offscreen unless QT_QPA_PLATFORM says otherwise)
 //   ./build/bench/bench_notepadwindows -median 5  (steadier figures)
+#include "PaintCounter.h"
 #include "app/Windows.h"
 #include "notepad/FILOPEN.h"
 #include "notepad/FontMenu.h"
@@ -30,18 +31,6 @@ using namespace notepad;
 
 namespace {
 
-// Counts the paints of a widget.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 void runUntil(const std::function<bool()> &done)
 {
     QElapsedTimer t;
