@@ -2,6 +2,8 @@
 
 #include "notepad/DocumentFile.h"
 
+#include <system_error>
+
 namespace notepad {
 
 LoadAhead::LoadAhead(QByteArray bytes, std::shared_ptr<const CodePage> codePage)
@@ -27,11 +29,18 @@ LoadPiece LoadAhead::first(qsizetype size)
     return piece;
 }
 
-void LoadAhead::start(qsizetype size, int ahead)
+void LoadAhead::start(qsizetype size, int ahead, bool ownThread)
 {
     m_ahead = std::size_t(qMax(1, ahead));
-    if (!m_made)
+    m_size = size;
+    m_here = !ownThread;
+    if (m_made || m_here)
+        return;
+    try {
         m_thread = std::thread([this, size] { run(size); });
+    } catch (const std::system_error &) {
+        m_here = true; // no thread to be had: the taker makes each piece itself
+    }
 }
 
 void LoadAhead::run(qsizetype size)
@@ -58,6 +67,13 @@ void LoadAhead::run(qsizetype size)
 
 std::optional<LoadPiece> LoadAhead::take()
 {
+    if (m_here) {
+        if (m_made)
+            return std::nullopt;
+        LoadPiece piece = make(m_size);
+        m_made = m_next >= m_bytes.size();
+        return piece;
+    }
     std::unique_lock lock(m_mutex);
     m_cv.wait(lock, [this] { return !m_ready.empty() || m_made; });
     if (m_ready.empty())

@@ -20,20 +20,23 @@
 
 namespace notepad {
 
-// Where a slice of `size` from `next` ends: after a line break (never between the CR
-// and the LF of one), past the size for a line longer than it, or at the end.
+// Where a slice of `size` from `next` ends: after the last line break within the size
+// (never between the CR and the LF of one), after the first break beyond it when a line
+// is longer than the size, or at the end. A slice never ends inside a line, so no
+// character of a multi-byte code page is cut in two.
 template <typename Char>
 qsizetype sliceEnd(const Char *data, qsizetype total, qsizetype next, qsizetype size)
 {
+    const auto isBreak = [data](qsizetype i) { return data[i] == Char('\n') || data[i] == Char('\r'); };
     if (size >= total - next)
         return total;
-    qsizetype end = next + size;
-    while (end > next && data[end - 1] != Char('\n') && data[end - 1] != Char('\r'))
+    qsizetype end = next + qMax(qsizetype(1), size);
+    while (end > next && !isBreak(end - 1))
         --end;
-    while (end == next && end < total) { // a line longer than the slice
-        const Char c = data[end++];
-        if (c == Char('\n') || c == Char('\r'))
-            break;
+    if (end == next) { // a line longer than the slice goes whole
+        end = next + qMax(qsizetype(1), size);
+        while (end < total && !isBreak(end - 1))
+            ++end;
     }
     if (end < total && data[end - 1] == Char('\r') && data[end] == Char('\n'))
         ++end;
@@ -60,8 +63,9 @@ public:
     // The first piece of at most about `size` bytes, made now. Only before start().
     LoadPiece first(qsizetype size);
     // Makes the rest on a thread of its own, pieces of about `size` bytes, at most
-    // `ahead` of them waiting to be taken.
-    void start(qsizetype size, int ahead);
+    // `ahead` of them waiting to be taken. Without a thread (`ownThread` false, or none
+    // to be had) take() makes each piece itself.
+    void start(qsizetype size, int ahead, bool ownThread = true);
     // The next piece, waiting while it is made; none when every piece has been taken.
     std::optional<LoadPiece> take();
     // Whether every piece has been taken.
@@ -87,6 +91,8 @@ private:
     std::condition_variable m_cv;
     std::deque<LoadPiece> m_ready;
     std::size_t m_ahead = 1;
+    qsizetype m_size = 0; // the size of the pieces after the first
+    bool m_here = false;  // the pieces are made by the taker, on its own thread
     bool m_made = false; // the last piece has been made
     bool m_stop = false;
     std::thread m_thread;

@@ -239,6 +239,36 @@ private slots:
         QCOMPARE(saved(box), bytes);
     }
 
+    // Lines longer than the load's slices come whole: a slice never ends inside a line
+    // other than at its break, so no character of a multi-byte code page is cut in two,
+    // and the load goes on at its pace.
+    void longLinesComeWhole_data()
+    {
+        QTest::addColumn<int>("chars");
+        QTest::addColumn<int>("count");
+        QTest::newRow("longer than the first slice") << 40000 << 30;
+        QTest::newRow("longer than every slice") << 700000 << 4;
+    }
+    void longLinesComeWhole()
+    {
+        QFETCH(int, chars);
+        QFETCH(int, count);
+        setCodePage(QStringLiteral("UTF-8"));
+        const QByteArray line = QStringLiteral("ж").repeated(chars).toUtf8();
+        QByteArray bytes;
+        for (int i = 0; i < count; ++i)
+            bytes += line + QByteArray::number(i) + "\r\n";
+        TextBox box;
+        QString error;
+        QVERIFY(box.loadFile(write(QStringLiteral("long.txt"), bytes), &error));
+        QSignalSpy loaded(&box, &TextBox::loaded);
+        QVERIFY(!box.isLoading() || loaded.wait(20000));
+        QCOMPARE(box.loadWarning(), QString());
+        QCOMPARE(box.lineCount(), count + 1);
+        QCOMPARE(box.lineText(count - 1), QString::fromUtf8(line) + QString::number(count - 1));
+        QCOMPARE(saved(box), bytes);
+    }
+
     void callsDuringALoadSeeTheWholeText()
     {
         const QByteArray bytes = lines(2 << 20, {"\r\n", "\n"}, 7);
