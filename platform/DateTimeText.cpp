@@ -1,7 +1,11 @@
 #include "platform/DateTimeText.h"
 
+#include <QStringDecoder>
 #include <QStringList>
+#include <clocale>
 #include <cmath>
+#include <langinfo.h>
+#include <locale.h>
 
 namespace platform {
 
@@ -112,12 +116,52 @@ QStringList timeFormats(const QLocale& locale)
     return formats;
 }
 
+// The AM or PM designator as the C library's locale writes it. Qt's own locale data may
+// differ: it gives "PM" for Russian, where the C library's ru_RU leaves it empty. The
+// system locale is the one the environment names; a pinned locale is looked up by its name.
+// A locale the C library does not have is its "C" locale, as it would be for the program.
+QString cLibraryDesignator(bool pm, const QLocale& locale)
+{
+    const nl_item item = pm ? PM_STR : AM_STR;
+    locale_t c = (locale_t)0;
+    if (locale == QLocale::system()) {
+        c = newlocale(LC_TIME_MASK, "", (locale_t)0);
+    } else {
+        const QByteArray name = locale.name().toLatin1();
+        c = newlocale(LC_TIME_MASK, (name + ".UTF-8").constData(), (locale_t)0);
+        if (c == (locale_t)0)
+            c = newlocale(LC_TIME_MASK, name.constData(), (locale_t)0);
+    }
+    if (c == (locale_t)0)
+        c = newlocale(LC_TIME_MASK, "C", (locale_t)0);
+    if (c == (locale_t)0)
+        return pm ? QStringLiteral("PM") : QStringLiteral("AM");
+    const QByteArray bytes(nl_langinfo_l(item, c));
+    QStringDecoder decode(nl_langinfo_l(CODESET, c));
+    QString text = decode.isValid() ? decode(bytes) : QString::fromLocal8Bit(bytes);
+    freelocale(c);
+    return text;
+}
+
 std::optional<QTime> readTime(const QString& text, const QLocale& locale)
 {
     for (const QString& format : timeFormats(locale)) {
         const QTime t = locale.toTime(text, format);
         if (t.isValid())
             return t;
+    }
+    // "Medium Time" carries the C library's designator, which Qt's reader may not know.
+    for (const bool pm : {false, true}) {
+        const QString ours = cLibraryDesignator(pm, locale);
+        const QString qts = pm ? locale.pmText() : locale.amText();
+        if (ours.isEmpty() || qts.isEmpty() || ours == qts || !text.endsWith(ours, Qt::CaseInsensitive))
+            continue;
+        const QString translated = text.left(text.size() - ours.size()) + qts;
+        for (const QString& format : timeFormats(locale)) {
+            const QTime t = locale.toTime(translated, format);
+            if (t.isValid())
+                return t;
+        }
     }
     return std::nullopt;
 }
@@ -192,7 +236,7 @@ QString mediumTimeText(QTime time, const QLocale& locale)
     int hour = time.hour() % 12;
     if (hour == 0)
         hour = 12;
-    const QString designator = time.hour() < 12 ? locale.amText() : locale.pmText();
+    const QString designator = cLibraryDesignator(time.hour() >= 12, locale);
     // "hh" without an AM/PM section is the plain two-digit hour in Qt formats.
     return locale.toString(QTime(hour, time.minute()), QStringLiteral("hh:mm")) + u' ' + designator;
 }

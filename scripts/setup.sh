@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when one is missing.
 set -euo pipefail
-packages=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n libsodium-dev fonts-liberation2 fonts-dejavu-core valgrind)
+packages=(cmake g++ make pkg-config locales qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n libsodium-dev fonts-liberation2 fonts-dejavu-core valgrind)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

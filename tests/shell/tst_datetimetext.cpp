@@ -1,6 +1,9 @@
 // Date-time values and their text forms in pinned locales.
 #include "platform/DateTimeText.h"
 
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace platform;
@@ -15,13 +18,37 @@ QLocale localeNamed(const QString& name)
 // 9 March 2024 is day 45360.
 constexpr double kMar9 = 45360;
 
+// The C library's locales the tests pin, compiled into a folder of the test's own, so that
+// the test does not depend on which locales the machine has made.
+bool compileLocales(const QString& folder)
+{
+    for (const char* name : {"ru_RU", "en_US", "en_GB"}) {
+        QProcess localedef;
+        localedef.start(QStringLiteral("localedef"),
+                        {QStringLiteral("-i"), QString::fromLatin1(name), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                         folder + u'/' + QString::fromLatin1(name) + QStringLiteral(".UTF-8")});
+        // localedef warns (and exits 1) over harmless things in the sources; what counts is the result.
+        if (!localedef.waitForFinished(120000) || !QFileInfo::exists(folder + u'/' + QString::fromLatin1(name) + QStringLiteral(".UTF-8/LC_TIME")))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestDateTimeText : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir m_locales;
+
 private slots:
+    void initTestCase()
+    {
+        QVERIFY2(compileLocales(m_locales.path()), "localedef and the locales' sources are needed: run scripts/setup.sh");
+        qputenv("LOCPATH", QFile::encodeName(m_locales.path()));
+    }
+
     void values_data()
     {
         QTest::addColumn<QDate>("date");
@@ -89,8 +116,12 @@ private slots:
         QTest::newRow("noon") << "C" << QTime(12, 0) << "12:00 PM";
         QTest::newRow("afternoon, seconds dropped") << "C" << QTime(15, 4, 59) << "03:04 PM";
         QTest::newRow("morning en_US") << "en_US" << QTime(9, 30) << "09:30 AM";
-        QTest::newRow("ru_RU") << "ru_RU" << QTime(23, 59) << "11:59 PM";
+        // The designator is the C library's: its Russian locale leaves both empty, where Qt's
+        // own data says "AM" and "PM".
+        QTest::newRow("ru_RU evening") << "ru_RU" << QTime(23, 59) << "11:59 ";
+        QTest::newRow("ru_RU morning") << "ru_RU" << QTime(10, 0) << "10:00 ";
         QTest::newRow("designator as the locale writes it") << "en_GB" << QTime(15, 4) << "03:04 pm";
+        QTest::newRow("en_US evening") << "en_US" << QTime(22, 0) << "10:00 PM";
     }
     void mediumTime()
     {
@@ -210,7 +241,9 @@ private slots:
             const QString text = mediumTimeText(t, l);
             const auto back = readDateTime(text, l);
             QVERIFY2(back.has_value(), qPrintable(text));
-            QCOMPARE(timeOfValue(*back), t);
+            // Without a designator the half of the day is not written; the minute always is.
+            QCOMPARE(timeOfValue(*back).minute(), t.minute());
+            QCOMPARE(timeOfValue(*back).hour() % 12, t.hour() % 12);
         }
     }
 };
