@@ -1,10 +1,8 @@
 #include "notepad/CodePage.h"
 
-#include "platform/RegularFile.h"
 #include "platform/Settings.h"
 
 #include <QHash>
-#include <QSettings>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -40,16 +38,7 @@ bool readsPairs(const char *name)
 
 QString codePage()
 {
-    // The settings are read whole: only a regular file of a sane size.
-    const QString path = platform::settings::iniPath();
-    platform::RegularFile file;
-    const platform::RegularFile::Status status = file.open(path);
-    file.close();
-    QString name;
-    if (status == platform::RegularFile::Status::Ok && file.size() <= (qint64(1) << 20)) {
-        const QSettings ini(path, QSettings::IniFormat);
-        name = ini.value(QStringLiteral("Notepad/CodePage")).toString().trimmed();
-    }
+    const QString name = platform::settings::value(QStringLiteral("Notepad/CodePage")).toString().trimmed();
     return name.isEmpty() ? QString::fromLatin1(kDefaultCodePage) : name;
 }
 

@@ -82,12 +82,19 @@ class ReadBuffer
 public:
     ReadBuffer() : m_text(kBufferSize, QChar(0)) {}
 
-    // Reads the entry's key; true when the entry is valid: at least one character
+    // Reads the entry's key whole; true when the entry is valid: at least one character
     // came back, and the buffer's first eight characters are not exactly "Not Used".
     bool readEntry(int entry)
     {
-        const qint16 count = qint16(platform::GetPrivateProfileString(kSection, keyOf(entry), kNotUsed,
-                                                                      m_text.data(), kBufferSize, kIniFile));
+        int count = 0;
+        for (;;) {
+            const int size = int(m_text.size());
+            count = platform::GetPrivateProfileString(kSection, keyOf(entry), kNotUsed, m_text.data(), size, kIniFile);
+            // A read may stop one short of the end rather than halve a character.
+            if (count < size - 2)
+                break;
+            m_text.fill(QChar(0), qsizetype(size) * 2);
+        }
         return count >= 1 && QStringView(m_text).left(kNotUsed.size()) != kNotUsed;
     }
     // The entry's value: the buffer's text before its first NUL.

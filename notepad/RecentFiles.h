@@ -65,7 +65,10 @@ namespace recent {
 extern const QString kIniFile;  // "MDINOTE.INI"
 extern const QString kSection;  // "Recent Files"
 extern const QString kNotUsed;  // "Not Used": the default of every read
-constexpr int kBufferSize = 255; // at most 254 characters of a value come back
+// The read buffer's first size: room for the longest path (4,095 bytes, never more
+// characters than bytes). A value that fills it is read again into a bigger one, so
+// every value comes back whole.
+constexpr int kBufferSize = 4096;
 
 // Whether the name equals, exactly, the caption of one of the frame's items 1 to 4.
 bool isListed(const RecentItems &frame, const QString &name);

@@ -148,14 +148,12 @@ QByteArray lineEndOf(const QList<Line> &lines)
     return QByteArrayLiteral("\n");
 }
 
-// The most a profile file may hold: a few keys, with room to spare. A bigger one,
-// or one that is no regular file, is passed over as if missing and never written.
-constexpr qint64 kMaxProfileBytes = qint64(1) << 20;
-
+// A profile file that is bigger than a small file may be, or that is no regular
+// file, is passed over as if missing and never written.
 // False when the file is there but is no regular file of a sane size, or cannot be read.
 bool readAll(const QString &path, QByteArray *bytes, bool *exists)
 {
-    switch (readRegularFile(path, kMaxProfileBytes, bytes)) {
+    switch (readRegularFile(path, kMaxSmallFileBytes, bytes)) {
     case RegularFile::Status::Ok:
         *exists = true;
         return true;

@@ -103,4 +103,15 @@ RegularFile::Status readRegularFile(const QString &path, qint64 maxBytes, QByteA
     return opened == RegularFile::Status::Ok ? file.readAll(maxBytes, bytes) : opened;
 }
 
+RegularFile::Status checkRegularFile(const QString &path, qint64 maxBytes, QString *error)
+{
+    RegularFile file;
+    RegularFile::Status status = file.open(path);
+    if (status == RegularFile::Status::Ok && file.size() > maxBytes)
+        status = RegularFile::Status::TooBig;
+    if (error)
+        *error = file.errorString();
+    return status;
+}
+
 } // namespace platform

@@ -47,4 +47,13 @@ private:
 // Opens and reads the file at path whole, within maxBytes.
 RegularFile::Status readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes);
 
+// The most a small file of the program's own may hold (its settings, a profile file
+// such as the notepad's recent-file list): a few keys, with room to spare. A bigger
+// one is never read, nor written over.
+constexpr qint64 kMaxSmallFileBytes = qint64(1) << 20;
+
+// Whether the file at path may be read within maxBytes: Ok, Missing (nothing there
+// yet), or why not, without reading it; *error gets the system's reason of a Failed.
+RegularFile::Status checkRegularFile(const QString &path, qint64 maxBytes, QString *error = nullptr);
+
 } // namespace platform

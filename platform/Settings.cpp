@@ -1,6 +1,7 @@
 #include "platform/Settings.h"
 
 #include "platform/DataControl.h"
+#include "platform/RegularFile.h"
 #include "platform/SqlConnection.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <unistd.h>
 
 namespace platform::settings {
@@ -61,9 +63,13 @@ QString makePrivate(const QString &path, QFileDevice::Permissions ownerOnly)
 const char *kDatabaseKey = "DatabaseName";
 const char *kSourceKey = "RecordSource";
 
-QSettings open()
+// The settings file through QSettings, which opens, reads and writes it itself: only
+// when it can be used (see iniProblem()), else none.
+std::unique_ptr<QSettings> open()
 {
-    return QSettings(iniPath(), QSettings::IniFormat);
+    if (!iniProblem().isEmpty())
+        return nullptr;
+    return std::make_unique<QSettings>(iniPath(), QSettings::IniFormat);
 }
 
 bool sameFile(const QString &a, const QString &b)
@@ -249,6 +255,29 @@ QString iniPath()
            + QStringLiteral("/Velmora/Velmora.ini");
 }
 
+QString iniProblem()
+{
+    QString systemReason;
+    switch (checkRegularFile(iniPath(), kMaxSmallFileBytes, &systemReason)) {
+    case RegularFile::Status::Ok:
+    case RegularFile::Status::Missing:
+        return QString();
+    case RegularFile::Status::NotRegular:
+        return QObject::tr("это не обычный файл, а папка, именованный канал, устройство или ссылка на них.");
+    case RegularFile::Status::TooBig:
+        return QObject::tr("файл больше %1 МБ, а настройки занимают несколько строк.").arg(kMaxSmallFileBytes >> 20);
+    case RegularFile::Status::Failed:
+        break;
+    }
+    return QObject::tr("файл не удаётся прочитать (%1).").arg(systemReason);
+}
+
+QVariant value(const QString &key)
+{
+    const std::unique_ptr<QSettings> s = open();
+    return s ? s->value(key) : QVariant();
+}
+
 QString dataFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Velmora");
@@ -284,42 +313,55 @@ RecordSource recordSource(const QString &window)
     for (const Registration &r : std::as_const(registrations()))
         if (r.window == window)
             table = r.table.name;
-    QSettings s = open();
-    s.beginGroup(window);
-    RecordSource src;
-    src.database = s.value(QLatin1String(kDatabaseKey), defaultDatabase()).toString();
-    src.recordSource = s.value(QLatin1String(kSourceKey), table).toString();
-    s.endGroup();
+    RecordSource src{defaultDatabase(), table};
+    if (const std::unique_ptr<QSettings> s = open()) {
+        s->beginGroup(window);
+        src.database = s->value(QLatin1String(kDatabaseKey), src.database).toString();
+        src.recordSource = s->value(QLatin1String(kSourceKey), src.recordSource).toString();
+        s->endGroup();
+    }
     return src;
 }
 
 bool prepareFirstRun(QString *error)
 {
-    QSettings s = open();
+    // A settings file that cannot be used is said, and the defaults serve in its place.
+    const QString problem = iniProblem();
+    QStringList warnings(3);
+    if (!problem.isEmpty())
+        warnings[0] = QObject::tr("Файл настроек \"%1\" не используется: %2 Программа работает с настройками "
+                                  "по умолчанию и ничего не записывает в этот файл.").arg(iniPath(), problem);
+    const std::unique_ptr<QSettings> s =
+        problem.isEmpty() ? std::make_unique<QSettings>(iniPath(), QSettings::IniFormat) : nullptr;
     bool defaultUsed = false;
     for (const Registration &r : std::as_const(registrations())) {
         if (r.window.isEmpty())
             continue; // a table without a window has no settings
-        s.beginGroup(r.window);
-        if (!s.contains(QLatin1String(kDatabaseKey)))
-            s.setValue(QLatin1String(kDatabaseKey), defaultDatabase());
-        if (!s.contains(QLatin1String(kSourceKey)))
-            s.setValue(QLatin1String(kSourceKey), r.table.name);
-        defaultUsed = defaultUsed || sameFile(s.value(QLatin1String(kDatabaseKey)).toString(), defaultDatabase());
-        s.endGroup();
+        if (!s) {
+            defaultUsed = true;
+            continue;
+        }
+        s->beginGroup(r.window);
+        if (!s->contains(QLatin1String(kDatabaseKey)))
+            s->setValue(QLatin1String(kDatabaseKey), defaultDatabase());
+        if (!s->contains(QLatin1String(kSourceKey)))
+            s->setValue(QLatin1String(kSourceKey), r.table.name);
+        defaultUsed = defaultUsed || sameFile(s->value(QLatin1String(kDatabaseKey)).toString(), defaultDatabase());
+        s->endGroup();
     }
-    s.sync();
+    if (s)
+        s->sync();
 
     // The program's own database is made (and brought up to date) only for a window
     // that uses it; a database named in the settings is never made or changed.
-    if (!defaultUsed)
-        return true;
     QString reason;
-    QStringList warnings(2);
-    const QString db = defaultDatabase();
-    const bool ok = makeDataFolder(&reason, &warnings[0])
-                    && (QFileInfo::exists(db) || createDatabase(db, &reason, &warnings[1]))
-                    && addMissingTables(db, &reason);
+    bool ok = true;
+    if (defaultUsed) {
+        const QString db = defaultDatabase();
+        ok = makeDataFolder(&reason, &warnings[1])
+             && (QFileInfo::exists(db) || createDatabase(db, &reason, &warnings[2]))
+             && addMissingTables(db, &reason);
+    }
     warnings.removeAll(QString());
     if (!ok)
         warnings.prepend(reason);

@@ -5,6 +5,7 @@
 #include <QFileDevice>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
@@ -25,6 +26,15 @@ struct TableSpec {
 namespace settings {
 
 QString iniPath();
+// Why the settings file cannot be used, as the end of a Russian sentence: it is no
+// regular file (a folder, a pipe, a device, a link to one of them), it holds more
+// than a small file may, or it cannot be read. Empty when it can be used, or when
+// there is none yet. Such a file is never opened, read through or written: the
+// program runs on the defaults.
+QString iniProblem();
+// One setting ("Group/Key") from the settings file; invalid when it is not set or the
+// file cannot be used.
+QVariant value(const QString &key);
 // ~/.local/share/Velmora; made private (0700) with the default database, not before.
 QString dataFolder();
 QString defaultDatabase(); // book.db in the data folder
@@ -38,7 +48,8 @@ void registerTable(const TableSpec &table);
 // The window's database file and record source: the settings, else the defaults.
 RecordSource recordSource(const QString &window);
 
-// At every start: writes the missing settings. When some window's settings use the
+// At every start: writes the missing settings (a settings file that cannot be used is
+// said, and left as it is). When some window's settings use the
 // default database, creates it with every registered table if the file does not
 // exist (private, 0600, the data folder 0700), and adds the registered tables that
 // it lacks (one made by an earlier version). Returns false with a message (a Russian

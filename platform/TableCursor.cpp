@@ -173,6 +173,15 @@ QString TableCursor::readOnlyCause()
     // The engine keeps its journal beside the file while it writes.
     if (::access(QFile::encodeName(fi.absolutePath()).constData(), W_OK) != 0)
         return tr("папка \"%1\" защищена от записи.").arg(fi.absolutePath());
+    // A view has no rows of its own to write, and no rowid to find a record by, even
+    // one whose triggers take writes.
+    {
+        QSqlQuery view(database());
+        view.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"));
+        view.addBindValue(m_table);
+        if (view.exec() && view.next())
+            return tr("источник записей \"%1\" — представление (view), а не таблица.").arg(m_table);
+    }
     if (m_fields.isEmpty())
         return QString();
     // Asks the engine itself: a write that changes nothing, without waiting for a lock.

@@ -68,8 +68,8 @@ public:
     void close();
     QSqlDatabase database() const;
 
-    // Why the database file or its folder cannot be written now (asks the engine too),
-    // or an empty text when it can.
+    // Why the record source cannot be written now: the database file or its folder, a
+    // view in place of a table, the engine's refusal; or an empty text when it can.
     QString readOnlyCause();
     // Whether the file opened is still at its path; a file put back there since is
     // opened again. False when no file is there (or it cannot be opened).

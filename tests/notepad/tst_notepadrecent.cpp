@@ -32,8 +32,8 @@ QStringList listed()
 {
     QStringList entries;
     for (int i = 1; i <= 4; ++i) {
-        QString buffer(recent::kBufferSize, QChar(0));
-        platform::GetPrivateProfileString(recent::kSection, keyOf(i), QString(), buffer.data(), recent::kBufferSize,
+        QString buffer(1 << 16, QChar(0));
+        platform::GetPrivateProfileString(recent::kSection, keyOf(i), QString(), buffer.data(), int(buffer.size()),
                                           recent::kIniFile);
         entries.append(buffer.left(buffer.indexOf(QChar(0))));
     }
@@ -54,6 +54,23 @@ QStringList offered(const QMap<int, QAction *> &items)
     if (items.value(0)->isVisible() != any)
         list.append(QStringLiteral("<separator out of step>"));
     return list;
+}
+
+// A path of exactly `bytes` bytes in UTF-8 under the folder, made of the letter (an
+// "a" evens out a Cyrillic letter's two bytes), in folders of at most 200 bytes each.
+QString pathOfBytes(const QString &folder, int bytes, QChar letter)
+{
+    const auto part = [letter](int size) {
+        const int width = int(QString(letter).toUtf8().size());
+        return QString(size / width, letter) + QString(size % width, QLatin1Char('a'));
+    };
+    QString path = folder;
+    int left = bytes - int(QFile::encodeName(folder).size());
+    while (left > 256) {
+        path += QLatin1Char('/') + part(200);
+        left -= 201;
+    }
+    return path + QLatin1Char('/') + part(left - 1);
 }
 
 } // namespace
@@ -235,6 +252,51 @@ private slots:
         QCOMPARE(listed(), (QStringList{first, second, QString(), QString()}));
         QCOMPARE(offered(doc->mnuRecentFile), (QStringList{first, second, kHidden, kHidden}));
         QVERIFY(boxes().isEmpty());
+    }
+
+    // Paths up to the longest the system takes are offered, opened and moved whole.
+    void longNamesStayWhole_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<QChar>("letter");
+        QTest::newRow("254 bytes") << 254 << QChar(u'x');
+        QTest::newRow("255 bytes") << 255 << QChar(u'x');
+        QTest::newRow("300 bytes") << 300 << QChar(u'x');
+        QTest::newRow("4,095 bytes") << 4095 << QChar(u'x');
+        QTest::newRow("300 bytes, Cyrillic (fewer characters)") << 300 << QChar(u'ж');
+        QTest::newRow("600 bytes, Cyrillic") << 600 << QChar(u'ж');
+        QTest::newRow("4,095 bytes, Cyrillic") << 4095 << QChar(u'ж');
+    }
+    void longNamesStayWhole()
+    {
+        QFETCH(int, bytes);
+        QFETCH(QChar, letter);
+        const QString name = pathOfBytes(run.dir->path(), bytes, letter);
+        QCOMPARE(QFile::encodeName(name).size(), bytes);
+        QVERIFY(QDir().mkpath(QFileInfo(name).path()));
+        QVERIFY(writeBytes(name, "long"));
+        const QString other = makeFile(QStringLiteral("other.txt"), "other");
+        prepareList({name, other});
+
+        frmMDI *frame = openNotepad();
+        const QStringList offeredFirst{name, other, kHidden, kHidden};
+        QCOMPARE(offered(frame->mnuRecentFile), offeredFirst);
+        QCOMPARE(offered(document(1)->mnuRecentFile), offeredFirst);
+
+        // Chosen, it opens.
+        document(1)->mnuRecentFile.value(1)->trigger();
+        QVERIFY(boxes().isEmpty());
+        QCOMPARE(MDINOTE1::ActiveDocument()->Caption(), name.toUpper());
+        QCOMPARE(MDINOTE1::ActiveDocument()->Text1->toPlainText(), QStringLiteral("long"));
+
+        // A new name moves it one key down, whole, and from there it opens too.
+        const QString fresh = makeFile(QStringLiteral("fresh.txt"), "fresh");
+        openThroughMenu(fresh);
+        QCOMPARE(listed(), (QStringList{fresh, name, other, QString()}));
+        QCOMPARE(offered(frame->mnuRecentFile), (QStringList{fresh, name, other, kHidden}));
+        MDINOTE1::ActiveDocument()->mnuRecentFile.value(2)->trigger();
+        QVERIFY(boxes().isEmpty());
+        QCOMPARE(MDINOTE1::ActiveDocument()->Caption(), name.toUpper());
     }
 
     void missingFileStaysListed()

@@ -44,7 +44,7 @@ QStringList iniEntries()
 {
     QStringList entries;
     for (int i = 1; i <= 4; ++i) {
-        QString buffer(1024, QChar(0));
+        QString buffer(1 << 16, QChar(0));
         platform::GetPrivateProfileString(recent::kSection, QStringLiteral("RecentFile%1").arg(i), kMissing,
                                           buffer.data(), int(buffer.size()), recent::kIniFile);
         entries.append(buffer.left(buffer.indexOf(QChar(0))));
@@ -163,7 +163,7 @@ private slots:
                       c = QStringLiteral("/home/u/c.txt"), d = QStringLiteral("/home/u/d.txt"),
                       e = QStringLiteral("/home/u/e.txt"), n = QStringLiteral("/home/u/new.txt");
         const QString longName = QStringLiteral("/") + QString(299, QLatin1Char('x'));
-        const QString cut = longName.left(254);
+        const QString longest = QStringLiteral("/") + QString(4094, QLatin1Char('x'));
 
         QTest::newRow("first name on a first run") << QStringList{} << QStringList{a} << QStringList{a, M, M, M}
                                                    << QStringList{a, H, H, H};
@@ -198,8 +198,14 @@ private slots:
         QTest::newRow("shorter than Not Used") << QStringList{QStringLiteral("Not Use"), M, M, M} << QStringList{n}
                                                << QStringList{n, QStringLiteral("Not Use"), M, M}
                                                << QStringList{n, QStringLiteral("Not Use"), H, H};
-        QTest::newRow("300 characters move down cut to 254") << QStringList{longName, M, M, M} << QStringList{n}
-                                                             << QStringList{n, cut, M, M} << QStringList{n, cut, H, H};
+        QTest::newRow("300 characters move down whole") << QStringList{longName, M, M, M} << QStringList{n}
+                                                        << QStringList{n, longName, M, M} << QStringList{n, longName, H, H};
+        QTest::newRow("4,095 characters move down whole")
+            << QStringList{longest, longName, M, M} << QStringList{n}
+            << QStringList{n, longest, longName, M} << QStringList{n, longest, longName, H};
+        QTest::newRow("longer than the first buffer") << QStringList{M, M, M, M} << QStringList{longest + longest, n}
+                                                      << QStringList{n, longest + longest, M, M}
+                                                      << QStringList{n, longest + longest, H, H};
         const QString awkward = QStringLiteral(" /home/u/Мои, \"файлы\"; a=b #1.txt ");
         QTest::newRow("awkward name") << QStringList{a, M, M, M} << QStringList{awkward}
                                       << QStringList{awkward, a, M, M} << QStringList{awkward, a, H, H};
@@ -267,7 +273,9 @@ private slots:
         QTest::newRow("not valid") << QStringList{QStringLiteral("Not Used"), QString(), QStringLiteral("Not Used: x"), M}
                                    << QStringList{H, H, H, H};
         QTest::newRow("longer than 254") << QStringList{QString(300, QLatin1Char('y')), M, M, M}
-                                         << QStringList{QString(254, QLatin1Char('y')), H, H, H};
+                                         << QStringList{QString(300, QLatin1Char('y')), H, H, H};
+        QTest::newRow("Cyrillic, 4,095 characters") << QStringList{M, QString(4095, QChar(u'ж')), M, M}
+                                                    << QStringList{H, QString(4095, QChar(u'ж')), H, H};
     }
     void refreshShowsValidEntries()
     {

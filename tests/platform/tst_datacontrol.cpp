@@ -634,6 +634,50 @@ private slots:
         QCOMPARE(sqlitefile::bytes(g_database), before);
     }
 
+    // A view in place of a table is said at open like a database that cannot be
+    // written: the window reads it, and nothing typed is taken as stored. A view whose
+    // triggers take writes too: records are found by rowid, and a view has none.
+    void viewIsSaidReadOnlyAtOpen_data()
+    {
+        QTest::addColumn<QStringList>("triggers");
+        QTest::newRow("plain view") << QStringList{};
+        QTest::newRow("view with INSTEAD OF triggers") << QStringList{
+            QStringLiteral("CREATE TRIGGER vaddr_update INSTEAD OF UPDATE ON vaddr BEGIN "
+                           "UPDATE address SET name = NEW.name WHERE name IS OLD.name; END"),
+            QStringLiteral("CREATE TRIGGER vaddr_insert INSTEAD OF INSERT ON vaddr BEGIN "
+                           "INSERT INTO address (name, \"e-mail\") VALUES (NEW.name, NEW.\"e-mail\"); END")};
+    }
+    void viewIsSaidReadOnlyAtOpen()
+    {
+        QFETCH(QStringList, triggers);
+        QVERIFY(sqlitefile::exec(g_database, QStringList{QStringLiteral(
+            "CREATE VIEW vaddr AS SELECT name, \"e-mail\" FROM address")} + triggers));
+        g_table = QStringLiteral("VAddr"); // a name's letter case does not matter
+        const QByteArray before = sqlitefile::bytes(g_database);
+
+        BookWindow *w = book();
+        QVERIFY(w->Data1->isOpen());
+        QVERIFY(!w->Data1->hasFailed());
+        QVERIFY(w->Data1->isReadOnly());
+        QCOMPARE(messages(), 1);
+        const QString text = dialogs_test::msgBoxCalls().first().text;
+        QVERIFY2(text.contains(g_database) && text.contains(QStringLiteral("только для чтения"))
+                     && text.contains(QStringLiteral("\"VAddr\"")) && text.contains(QStringLiteral("Изменения не будут сохранены.")),
+                 qPrintable(text));
+
+        // Asked to store an edit, it says it cannot; a move and the close drop it without a word.
+        typeInto(w->Text1, QStringLiteral("Hal"));
+        QVERIFY(!w->Data1->writePending());
+        QCOMPARE(messages(), 2);
+        QVERIFY2(dialogs_test::msgBoxCalls().at(1).text.contains(QStringLiteral("не могут быть сохранены")),
+                 qPrintable(dialogs_test::msgBoxCalls().at(1).text));
+        click(w, QStringLiteral("Last"));
+        typeInto(w->Text1, QStringLiteral("Ivy"));
+        QVERIFY(forms().unload(QStringLiteral("Book")));
+        QCOMPARE(messages(), 2);
+        QCOMPARE(sqlitefile::bytes(g_database), before);
+    }
+
     void writeFailureKeepsEditsAndReports_data()
     {
         QTest::addColumn<QString>("cause");

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Settings.h"
 #include "SqliteFile.h"
+#include "tests/BlockGuard.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,8 @@
 #include <thread>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -29,6 +32,28 @@ int mode(const QString &path)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return -1;
     return int(st.st_mode & 07777);
+}
+
+// What stands at a path, the path itself not followed: its kind, device number, inode,
+// size and time of change, and for a link what it points to and what stands there.
+QString whatIsAt(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0)
+        return QStringLiteral("<nothing>");
+    QString text = QStringLiteral("mode %1 rdev %2 inode %3 size %4 changed %5.%6")
+                       .arg(st.st_mode, 0, 8)
+                       .arg(quint64(st.st_rdev))
+                       .arg(quint64(st.st_ino))
+                       .arg(qint64(st.st_size))
+                       .arg(qint64(st.st_ctim.tv_sec))
+                       .arg(qint64(st.st_ctim.tv_nsec));
+    if (S_ISLNK(st.st_mode)) {
+        const QString target = QFile::symLinkTarget(path);
+        text += QStringLiteral(" -> %1: %2").arg(target, whatIsAt(target));
+    }
+    return text;
 }
 
 QStringList columns(const QString &file, const QString &table)
@@ -122,6 +147,108 @@ private slots:
         // Another window keeps its defaults.
         QCOMPARE(settings::recordSource(QStringLiteral("Keys")).database, settings::defaultDatabase());
         QCOMPARE(settings::recordSource(QStringLiteral("Keys")).recordSource, QStringLiteral("creds"));
+    }
+
+    // A settings file that is no regular file of a sane size is said once at the start,
+    // never waited on, read or written through; the program runs on the defaults.
+    void unusableSettingsFileIsSaidAndLeftAlone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << "pipe";
+        QTest::newRow("link to a device") << "device";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("over 1 MiB") << "big";
+    }
+    void unusableSettingsFileIsSaidAndLeftAlone()
+    {
+        QFETCH(QString, kind);
+        const QString ini = settings::iniPath();
+        const QString folder = QFileInfo(ini).absolutePath();
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray name = QFile::encodeName(ini);
+        // Settings that would be taken if the file were read.
+        const QByteArray big = "[Book]\nRecordSource=people\n" + QByteArray(1 << 20, ';');
+        if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        } else if (kind == QLatin1String("device")) {
+            // A device of the test's own, like /dev/null, where one can be made: a write
+            // through the link must never replace a device the system relies on.
+            QString device = m_home->filePath(QStringLiteral("null"));
+            if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+                if (::geteuid() == 0)
+                    QSKIP("no device can be made here, and root must not be pointed at /dev/null");
+                device = QStringLiteral("/dev/null");
+            }
+            QVERIFY(QFile::link(device, ini));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(ini));
+            QVERIFY(QDir(ini).mkdir(QStringLiteral("inside")));
+        } else {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(big), qint64(big.size()));
+        }
+        const QString before = whatIsAt(ini);
+        const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+
+        blockguard::Guard guard(blockguard::unblockFifo(name));
+        QString error;
+        const bool ok = settings::prepareFirstRun(&error);
+        const RecordSource book = settings::recordSource(QStringLiteral("Book"));
+        const QVariant setting = settings::value(QStringLiteral("Book/RecordSource"));
+        QWidget window;
+        auto *data = new DataControl(&window, QStringLiteral("Data1"), QStringLiteral("Data1"), 0, 0, 3000, 300);
+        data->setSource(book.database, book.recordSource);
+        data->bind(new QLineEdit(&window), QStringLiteral("name"));
+        data->open();
+        QVERIFY2(!guard.stop(), "the settings file was waited on");
+
+        // Said once, naming the file and why, at the start only.
+        QVERIFY(!ok);
+        QCOMPARE(error.count(ini), qsizetype(1));
+        QVERIFY2(error.contains(QStringLiteral("с настройками по умолчанию")), qPrintable(error));
+        QVERIFY2(error.contains(kind == QLatin1String("big") ? QStringLiteral("больше 1 МБ")
+                                                             : QStringLiteral("не обычный файл")),
+                 qPrintable(error));
+        QVERIFY(dialogs_test::msgBoxCalls().isEmpty());
+        // The defaults serve: the default database is made and the window opens on it.
+        QCOMPARE(book.database, settings::defaultDatabase());
+        QCOMPARE(book.recordSource, QStringLiteral("address"));
+        QVERIFY(!setting.isValid());
+        QCOMPARE(columns(settings::defaultDatabase(), QStringLiteral("address")), (QStringList{"name", "e-mail"}));
+        QVERIFY(data->isOpen());
+        data->close();
+        // The file is left as it was; nothing is made beside it.
+        QCOMPARE(whatIsAt(ini), before);
+        if (kind == QLatin1String("big")) {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), big);
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), entries);
+    }
+
+    // Settings kept elsewhere, with a link in the config folder: read and written
+    // through the link, which stays.
+    void settingsThroughALink()
+    {
+        const QString ini = settings::iniPath();
+        QVERIFY(QDir().mkpath(QFileInfo(ini).absolutePath()));
+        const QString kept = m_home->filePath(QStringLiteral("kept.ini"));
+        {
+            QSettings s(kept, QSettings::IniFormat);
+            s.setValue(QStringLiteral("Book/RecordSource"), QStringLiteral("people"));
+        }
+        QVERIFY(QFile::link(kept, ini));
+
+        QString error;
+        QVERIFY2(settings::prepareFirstRun(&error), qPrintable(error));
+        QCOMPARE(settings::recordSource(QStringLiteral("Book")).recordSource, QStringLiteral("people"));
+        QCOMPARE(settings::recordSource(QStringLiteral("Keys")).recordSource, QStringLiteral("creds"));
+        QCOMPARE(QFile::symLinkTarget(ini), kept);
+        QSettings s(kept, QSettings::IniFormat);
+        QCOMPARE(s.value(QStringLiteral("Keys/RecordSource")).toString(), QStringLiteral("creds"));
+        QCOMPARE(s.value(QStringLiteral("Book/DatabaseName")).toString(), settings::defaultDatabase());
     }
 
     void firstRunCreatesTheDefaultDatabase()

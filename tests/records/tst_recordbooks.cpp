@@ -470,8 +470,9 @@ private slots:
         QCOMPARE(box("Form1", "Text16")->text(), text.left(40));
     }
 
-    // A record source that cannot be opened: one clear message, the book still opens and
-    // can be left, nothing typed is stored, and the other books keep working.
+    // A record source that cannot be opened, or only read (a view): one clear message, the
+    // book still opens and can be left, nothing typed is stored, and the other books keep
+    // working.
     void unusableRecordSource_data()
     {
         QTest::addColumn<QString>("fault");
@@ -480,6 +481,7 @@ private slots:
         QTest::newRow("missing table") << "no table" << "nosuch";
         QTest::newRow("missing field") << "no field" << "e-mail";
         QTest::newRow("garbage file") << "garbage" << "garbage.db";
+        QTest::newRow("view") << "view" << "\"vaddr\"";
     }
     void unusableRecordSource()
     {
@@ -501,6 +503,9 @@ private slots:
                     columns.append(QLatin1Char('"') + f + QStringLiteral("\" TEXT"));
             QVERIFY(sqlitefile::exec(file, {QStringLiteral("CREATE TABLE address (%1)").arg(columns.join(u',')),
                                             "INSERT INTO address (familia) VALUES ('Петров')"}));
+        } else if (fault == u"view") {
+            table = QStringLiteral("vaddr");
+            QVERIFY(sqlitefile::exec(file, {QStringLiteral("CREATE VIEW vaddr AS SELECT * FROM address")}));
         } else {
             file = dir.filePath(QStringLiteral("garbage.db"));
             QFile f(file);
