@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPointer>
 #include <QResizeEvent>
@@ -151,6 +152,26 @@ void TextBox::dropEvent(QDropEvent *event)
     if (const auto *offer = dynamic_cast<const SelectionOffer *>(event->mimeData()))
         offer->keep();
     QPlainTextEdit::dropEvent(event);
+}
+
+void TextBox::keyPressEvent(QKeyEvent *event)
+{
+    // BackSpace at the start of a line and Delete at its end join two lines. The editor
+    // makes such a join a lone change, which nothing can join on its undo stack: the
+    // kinds of the breaks would be an undo step of their own. The box joins the lines
+    // itself, in an edit block, which the kinds join.
+    QTextCursor join = textCursor();
+    const bool back = event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier);
+    if (isReadOnly() || join.hasSelection()
+        || !(back ? join.atBlockStart() && !join.atStart()
+                  : event->matches(QKeySequence::Delete) && join.atBlockEnd() && !join.atEnd())) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    join.movePosition(back ? QTextCursor::PreviousCharacter : QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    join.removeSelectedText();
+    setTextCursor(join);
+    event->accept();
 }
 
 TextBox::~TextBox()

@@ -94,6 +94,7 @@ protected:
     // whole of a big text copies nothing.
     QMimeData *createMimeDataFromSelection() const override;
     void dropEvent(QDropEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // A file coming in (bytes) or a paste going in (text), slice by slice.

@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <functional>
+
 using namespace npfixture;
 using notepad::frmFind;
 using platform::forms;
@@ -759,6 +761,46 @@ private slots:
         QKeyEvent letter(QEvent::ShortcutOverride, Qt::Key_A, Qt::ControlModifier);
         QApplication::sendEvent(doc->Text1, &letter);
         QVERIFY(letter.isAccepted()); // the box's own keys stay its own
+    }
+
+    // In a document window Ctrl+Z takes back one step of the user's at a time, the
+    // menu's Delete included, and Ctrl+Y, Ctrl+Shift+Z and the text box's own menu bring
+    // them back in order, with the kind of every line break; each press is a change of
+    // the document.
+    void undoAndRedoInTheWindow()
+    {
+        frmNotePad *doc = documentOfFile(run, "L1\r\nL2\nL3\rL4");
+        QVERIFY(doc);
+        QVERIFY(focusText(doc));
+        const QByteArrayList states {"L1\r\nL2\nL3\rL4", "L1L2\nL3\rL4", "L1L2L3\rL4", "qL1L2L3\rL4", "qL1L2L3L4"};
+        select(doc, 4, 0);
+        QTest::keyClick(doc->Text1, Qt::Key_Backspace);
+        select(doc, 5, 0);
+        QTest::keyClick(doc->Text1, Qt::Key_Backspace);
+        select(doc, 0, 0);
+        QTest::keyClicks(doc->Text1, QStringLiteral("q"));
+        select(doc, 7, 0);
+        QTest::keyClick(doc->Text1, Qt::Key_Delete); // the menu's Delete
+        QCOMPARE(savedBytes(run, doc), states.last());
+        const auto press = [&](const std::function<void()> &key, const QByteArray &expected) {
+            MDINOTE1::SetChanged(doc, false);
+            key();
+            QCOMPARE(savedBytes(run, doc), expected);
+            QVERIFY(MDINOTE1::IsChanged(doc));
+        };
+        const auto ctrlZ = [&] { QTest::keyClick(doc->Text1, Qt::Key_Z, Qt::ControlModifier); };
+        for (qsizetype i = states.size() - 1; i > 1; --i) {
+            press(ctrlZ, states.at(i - 1));
+            if (QTest::currentTestFailed())
+                return;
+        }
+        press([&] { chooseFromTextMenu(doc, QStringLiteral("edit-undo")); }, states.first());
+        QVERIFY(!doc->Text1->document()->isUndoAvailable());
+        press([&] { QTest::keyClick(doc->Text1, Qt::Key_Y, Qt::ControlModifier); }, states.at(1));
+        press([&] { QTest::keyClick(doc->Text1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }, states.at(2));
+        press([&] { chooseFromTextMenu(doc, QStringLiteral("edit-redo")); }, states.at(3));
+        press([&] { QTest::keyClick(doc->Text1, Qt::Key_Y, Qt::ControlModifier); }, states.at(4));
+        QVERIFY(!doc->Text1->document()->isRedoAvailable());
     }
 
     // With every document closed, the commands find no target and do nothing.

@@ -3,6 +3,7 @@
 // without touching the old file.
 #include "notepad/CodePage.h"
 #include "notepad/DocumentFile.h"
+#include "notepad/EditCommands.h"
 #include "notepad/TextBox.h"
 #include "platform/Settings.h"
 #include "tests/BlockGuard.h"
@@ -12,6 +13,7 @@
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -23,6 +25,7 @@
 #include <sys/stat.h>
 
 using namespace notepad;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -102,6 +105,35 @@ class TestTextBox : public QObject
         for (int i = 0; i < box.lineCount(); ++i)
             text += box.lineText(i) + box.lineBreak(i);
         return text;
+    }
+    // One step of the user's on the box (see everyStepUndoesAndRedoesAlone).
+    static void step(TextBox *box, const QString &step)
+    {
+        const QString what = step.section(u'@', 0, 0);
+        const QString where = step.section(u'@', 1).section(u':', 0, 0);
+        const QString text = step.section(u':', 1);
+        const qint64 from = where.section(u'-', 0, 0).toLongLong();
+        box->setSelStart(from);
+        if (where.contains(u'-'))
+            box->setSelLength(where.section(u'-', 1).toLongLong() - from);
+        if (what == u"paste")
+            QGuiApplication::clipboard()->setText(text);
+        if (what == u"backspace")
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else if (what == u"delete")
+            QTest::keyClick(box, Qt::Key_Delete);
+        else if (what == u"deleteCommand")
+            edit::deleteIn(box);
+        else if (what == u"enter")
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (what == u"type")
+            QTest::keyClicks(box, text);
+        else if (what == u"cut")
+            QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+        else if (what == u"paste")
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        else
+            QFAIL(qPrintable(u"no such step: "_s + step));
     }
     QByteArray saved(const TextBox &box)
     {
@@ -622,6 +654,130 @@ private slots:
         check(file);
     }
 
+    // Each press of undo takes back one step of the user's, each press of redo brings
+    // one back, in order, as a plain text box does: joins of lines, breaks typed and
+    // pasted, cuts over breaks of every kind. After every press the text on screen, the
+    // bytes a save writes (the kind of every break), the search copy and the change
+    // signal are checked. A step: what, "@" where (a caret or a selection "from-to"),
+    // and ":" the text typed or pasted.
+    void everyStepUndoesAndRedoesAlone_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QByteArrayList>("after"); // the bytes after each step
+        QTest::addColumn<QString>("undoKey");      // empty: the box's undo() and redo()
+        QTest::addColumn<QString>("redoKey");
+        const QByteArray mixed = "L1\r\nL2\nL3\rL4";
+        const QByteArrayList joined {"L1L2\nL3\rL4", "L1L2L3\rL4"};
+        QTest::newRow("BackSpace joins, then typing")
+            << mixed << QStringList {"backspace@4", "backspace@5", "type@0:q"}
+            << joined + QByteArrayList {"qL1L2L3\rL4"} << QString() << QString();
+        QTest::newRow("BackSpace joins, then typing, by the keys")
+            << mixed << QStringList {"backspace@4", "backspace@5", "type@0:q"}
+            << joined + QByteArrayList {"qL1L2L3\rL4"} << u"Ctrl+Z"_s << u"Ctrl+Y"_s;
+        QTest::newRow("Delete key at the ends of lines")
+            << mixed << QStringList {"delete@2", "delete@4", "delete@6"}
+            << joined + QByteArrayList {"L1L2L3L4"} << u"Ctrl+Z"_s << u"Ctrl+Shift+Z"_s;
+        QTest::newRow("delete command at the ends of lines")
+            << mixed << QStringList {"deleteCommand@2", "deleteCommand@4", "type@1:xy"}
+            << joined + QByteArrayList {"Lxy1L2L3\rL4"} << QString() << QString();
+        QTest::newRow("typed breaks take the file's first kind")
+            << mixed << QStringList {"enter@9", "enter@5", "type@0:ab", "backspace@9"}
+            << QByteArrayList {"L1\r\nL2\nL3\r\n\rL4", "L1\r\nL\r\n2\nL3\r\n\rL4", "abL1\r\nL\r\n2\nL3\r\n\rL4",
+                               "abL1\r\nL2\nL3\r\n\rL4"}
+            << u"Ctrl+Z"_s << u"Ctrl+Y"_s;
+        QTest::newRow("pastes holding breaks")
+            << mixed << QStringList {"paste@5:p\nq\r\nr\rs", "paste@1-20:Z"}
+            << QByteArrayList {"L1\r\nLp\r\nq\r\nr\r\ns2\nL3\rL4", "LZL4"} << QString() << QString();
+        QTest::newRow("cut over breaks of every kind, pasted back")
+            << mixed << QStringList {"cut@1-11", "paste@1:1\r\nL2\nL3\rL", "backspace@4"}
+            << QByteArrayList {"L4", "L1\r\nL2\r\nL3\r\nL4", "L1L2\r\nL3\r\nL4"} << u"Ctrl+Z"_s << u"Ctrl+Y"_s;
+        QTest::newRow("LF file: Enter, joins, Delete, typing")
+            << QByteArray("a\nb\r\nc\rd") << QStringList {"enter@3", "backspace@2", "delete@3", "type@5:z"}
+            << QByteArrayList {"a\nb\n\r\nc\rd", "ab\n\r\nc\rd", "ab\nc\rd", "ab\nc\rzd"} << QString() << QString();
+        QTest::newRow("CR file: a join, then Enter")
+            << QByteArray("x\ry\nz") << QStringList {"backspace@2", "enter@0"}
+            << QByteArrayList {"xy\nz", "\rxy\nz"} << u"Ctrl+Z"_s << u"Ctrl+Shift+Z"_s;
+    }
+    void everyStepUndoesAndRedoesAlone()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, steps);
+        QFETCH(QByteArrayList, after);
+        QFETCH(QString, undoKey);
+        QFETCH(QString, redoKey);
+        QCOMPARE(after.size(), steps.size());
+        const auto box = open(file);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        box->setFocus();
+        const auto check = [&](const QByteArray &expected) {
+            QString onScreen = QString::fromLatin1(expected);
+            onScreen.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+            QCOMPARE(box->toPlainText(), onScreen);
+            QCOMPARE(saved(*box), expected);
+            QCOMPARE(box->characters().toString(), QString::fromLatin1(expected));
+            QCOMPARE(box->textLength(), qint64(expected.size()));
+        };
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            step(box.get(), steps.at(i));
+            check(after.at(i));
+            if (QTest::currentTestFailed())
+                return;
+        }
+        const QByteArrayList states = QByteArrayList {file} + after;
+        const auto press = [&](const QString &key, bool undo) {
+            QSignalSpy changes(box.get(), &TextBox::changed);
+            if (key.isEmpty())
+                undo ? box->undo() : box->redo();
+            else
+                QTest::keyClick(box.get(), QKeySequence(key)[0].key(), QKeySequence(key)[0].keyboardModifiers());
+            QCOMPARE(changes.count(), 1);
+        };
+        for (int round = 0; round < 2; ++round) {
+            for (qsizetype i = steps.size(); i > 0; --i) {
+                QVERIFY2(box->document()->isUndoAvailable(), qPrintable(u"undo %1"_s.arg(steps.size() - i + 1)));
+                press(undoKey, true);
+                check(states.at(i - 1));
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            QVERIFY(!box->document()->isUndoAvailable());
+            for (qsizetype i = 1; i <= steps.size(); ++i) {
+                QVERIFY2(box->document()->isRedoAvailable(), qPrintable(u"redo %1"_s.arg(i)));
+                press(redoKey, false);
+                check(states.at(i));
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            QVERIFY(!box->document()->isRedoAvailable());
+        }
+    }
+
+    // BackSpace at the top of a scrolled view joins its first line to the line above,
+    // which comes into view with the caret; one undo puts both back.
+    void joinAtTheTopOfTheView()
+    {
+        QByteArray file;
+        for (int i = 0; i < 300; ++i)
+            file += "line " + QByteArray::number(i) + (i % 2 ? "\r\n" : "\n");
+        const auto box = open(file);
+        box->resize(300, 200);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        box->verticalScrollBar()->setValue(100);
+        const qint64 caret = box->lineStart(100);
+        box->setSelStart(caret);
+        QTest::keyClick(box.get(), Qt::Key_Backspace);
+        QCOMPARE(box->lineText(99), QStringLiteral("line 99line 100"));
+        QVERIFY(box->viewport()->rect().contains(box->cursorRect()));
+        box->undo();
+        QVERIFY(!box->document()->isUndoAvailable());
+        QCOMPARE(saved(*box), file);
+        QCOMPARE(box->selStart(), caret);
+        QVERIFY(box->viewport()->rect().contains(box->cursorRect()));
+    }
+
     // A big text goes in as a file loads: the first screen at once, the rest in slices
     // while the box is read-only and the hourglass shows; the text exact afterwards,
     // the caret after it, one change signal and one undo step.
@@ -670,8 +826,10 @@ private slots:
         QVERIFY(QGuiApplication::overrideCursor());
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
         QCOMPARE(changes.count(), 1);
-        // Nothing else goes in meanwhile: typing is refused.
+        // Nothing else goes in meanwhile: typing is refused, a join of lines too.
         QTest::keyClicks(box.get(), QStringLiteral("zz"));
+        box->setTextCursor(QTextCursor(box->document()->findBlockByNumber(1)));
+        QTest::keyClick(box.get(), Qt::Key_Backspace);
         QVERIFY(loaded.wait(20000));
         QVERIFY(!box->isLoading());
         QVERIFY(!box->isReadOnly());
