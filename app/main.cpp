@@ -19,6 +19,8 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     // A logout or a kill ends the program as the immediate end does: nothing typed is lost.
     platform::endOnTerminationSignals();
+    // A file-size limit fails a save rather than ending the program; no core dump holds a password.
+    platform::guardProcess();
 
     app::registerWindows();
     // A window registered under another name than its own could never be closed or found.

@@ -1,5 +1,6 @@
 #include "notepad/DocumentFile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/RegularFile.h"
 
 #include <QFile>
@@ -40,11 +41,6 @@ QString cantSave(const QString &path, const QString &reason)
     return QStringLiteral("Can't save file: %1\n%2").arg(path, reason);
 }
 
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 QByteArray encoded(const CodePage &codePage, QStringView text)
 {
     QByteArray bytes;
@@ -52,91 +48,6 @@ QByteArray encoded(const CodePage &codePage, QStringView text)
     codePage.encode(text, &bytes, &bad);
     return bytes;
 }
-
-// The file a save writes: the final target of a symbolic link, else the path itself.
-QString writeTarget(const QString &path)
-{
-    QString target = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        const QFileInfo info(target);
-        if (!info.isSymLink())
-            break;
-        target = info.symLinkTarget();
-    }
-    return target;
-}
-
-// The permissions a new file gets.
-mode_t newFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// A file being written beside its target, under a short name of its own, that takes
-// the target's place only when whole; otherwise it goes again.
-class TempFile
-{
-public:
-    ~TempFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (!m_name.isEmpty())
-            ::unlink(m_name.constData());
-    }
-
-    // 0, or the system's error number.
-    int create(const QString &folder, mode_t mode)
-    {
-        m_name = QFile::encodeName(folder) + "/.velmora-XXXXXX";
-        m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
-        if (m_fd < 0) {
-            const int error = errno;
-            m_name.clear();
-            return error;
-        }
-        return ::fchmod(m_fd, mode) == 0 ? 0 : errno;
-    }
-    // Writes every byte, however many calls it takes: 0, or the system's error number
-    // (ENOSPC for a write that took nothing).
-    int write(const QByteArray &bytes)
-    {
-        const char *at = bytes.constData();
-        qsizetype left = bytes.size();
-        while (left > 0) {
-            const ssize_t n = ::write(m_fd, at, size_t(left));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return errno;
-            if (n == 0)
-                return ENOSPC;
-            at += n;
-            left -= n;
-        }
-        return 0;
-    }
-    // Puts the whole file in the target's place: 0, or the system's error number.
-    int commit(const QString &target)
-    {
-        if (::fsync(m_fd) != 0)
-            return errno;
-        const int fd = m_fd;
-        m_fd = -1;
-        if (::close(fd) != 0)
-            return errno;
-        if (::rename(m_name.constData(), QFile::encodeName(target).constData()) != 0)
-            return errno;
-        m_name.clear();
-        return 0;
-    }
-
-private:
-    QByteArray m_name;
-    int m_fd = -1;
-};
 
 // The line breaks of the text before index i: CR LF counts once.
 qsizetype breaksBefore(QStringView text, qsizetype i)
@@ -240,34 +151,28 @@ bool read(const QString &path, const CodePage &codePage, QByteArray *bytes, QStr
     return true;
 }
 
-bool write(const QString &path, const CodePage &codePage, const NextPiece &next, QString *error)
+bool write(const QString &path, const CodePage &codePage, const NextPiece &next, QString *error, QString *notice)
 {
+    if (notice)
+        notice->clear();
     if (!codePage.isValid()) {
         *error = cantSave(path, QStringLiteral("The code page \"%1\" is unknown.").arg(codePage.name()));
         return false;
     }
-    const QString target = writeTarget(path);
-    const QFileInfo info(target);
-    if (info.isDir()) {
-        *error = cantSave(path, QStringLiteral("It is a folder."));
-        return false;
-    }
-    struct stat old = {};
-    const bool exists = ::stat(QFile::encodeName(target).constData(), &old) == 0;
-    if (exists && (!info.isWritable() || !(old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))) {
-        *error = cantSave(path, QStringLiteral("The file is read-only."));
+    // Written beside the file and put in its place only when whole: a failure on the
+    // way leaves the old file as it was.
+    platform::AtomicFile file;
+    if (file.open(path) != platform::AtomicFile::Status::Ok) {
+        *error = cantSave(path, file.errorString());
         return false;
     }
     const Hourglass hourglass;
-    // Written beside the file under a short name and put in its place only when
-    // whole: a failure on the way leaves the old file as it was.
-    TempFile file;
-    int failure = file.create(info.absolutePath(), exists ? (old.st_mode & 07777) : newFileMode());
     constexpr qsizetype kPiece = 1 << 20;
     QByteArray buffer;
     qsizetype line = 0; // breaks written so far
     QString piece;
-    while (failure == 0 && next(&piece)) {
+    bool written = true;
+    while (written && next(&piece)) {
         qsizetype bad = -1;
         if (!codePage.encode(piece, &buffer, &bad)) {
             *error = cantSave(path, QStringLiteral("The character %1 in line %2 cannot be written in the code page %3.")
@@ -278,18 +183,18 @@ bool write(const QString &path, const CodePage &codePage, const NextPiece &next,
         }
         line += breaksBefore(piece, piece.size());
         if (buffer.size() >= kPiece) {
-            failure = file.write(buffer);
+            written = file.write(buffer) == platform::AtomicFile::Status::Ok;
             buffer.resize(0);
         }
     }
-    if (failure == 0)
-        failure = file.write(buffer);
-    if (failure == 0)
-        failure = file.commit(target);
-    if (failure != 0) {
-        *error = cantSave(path, systemReason(failure));
+    if (!written || file.write(buffer) != platform::AtomicFile::Status::Ok
+        || file.commit() != platform::AtomicFile::Status::Ok) {
+        *error = cantSave(path, file.errorString());
         return false;
     }
+    if (notice && !file.ownerKept())
+        *notice = QStringLiteral("File saved: %1\nIts owner could not be kept: it belonged to %2 and now belongs to %3.")
+                      .arg(path, file.formerOwner(), file.owner());
     return true;
 }
 

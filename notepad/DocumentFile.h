@@ -34,14 +34,18 @@ bool read(const QString &path, const CodePage &codePage, QByteArray *bytes, QStr
 using NextPiece = std::function<bool(QString *piece)>;
 
 // Writes the text that next gives to the file at path in the code page, line breaks
-// included, atomically: into a new file beside it (named shortly, whatever the
-// length of the file's name), put in the file's place only when whole. An existing
-// file keeps its permissions; a symbolic link is written through to its target. Every
-// write is checked. False, with the message to show in *error ("Can't save file: ",
-// the path, and the reason: the first character the code page cannot hold, with its
-// line, or the system's reason), and the old file as it was. Shows the hourglass while
-// it writes.
-bool write(const QString &path, const CodePage &codePage, const NextPiece &next, QString *error);
+// included, atomically (platform::AtomicFile): into a new file beside it that has no
+// name while it is written, put in the file's place only when whole. Only a regular
+// file is replaced, or a name not taken yet; a folder, pipe, socket or device is left
+// as it is. An existing file keeps its permissions, and its owner and group where the
+// process may set them; a symbolic link is written through to its target. Every write
+// is checked. False, with the message to show in *error ("Can't save file: ", the
+// path, and the reason: the first character the code page cannot hold, with its line,
+// the kind of thing in the way, or the system's reason), and the old file as it was.
+// True, with what the user should still know in *notice (the owner that could not be
+// kept) or *notice empty. Shows the hourglass while it writes.
+bool write(const QString &path, const CodePage &codePage, const NextPiece &next, QString *error,
+           QString *notice = nullptr);
 
 // How messages name a character: "\"ü\" (U+00FC)", or the number alone for one
 // that does not show.

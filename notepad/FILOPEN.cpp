@@ -82,10 +82,14 @@ bool SaveDocument(frmNotePad *window, const QString &path)
         return false;
     // The text box shows the hourglass while it writes.
     QString error;
-    if (!window->Text1->saveFile(path, &error)) {
+    QString notice;
+    if (!window->Text1->saveFile(path, &error, &notice)) {
         msgBox(error, MsgButtons::OK, MsgIcon::Exclamation, appTitle());
         return false;
     }
+    // Saved, but given to this user: its owner has to hear of it.
+    if (!notice.isEmpty())
+        msgBox(notice, MsgButtons::OK, MsgIcon::Exclamation, appTitle());
     window->setCaption(path.toUpper());
     window->setFilePath(QFileInfo(path).absoluteFilePath());
     MDINOTE1::SetChanged(window, false);

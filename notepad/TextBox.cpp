@@ -421,7 +421,7 @@ void TextBox::endLoad()
         emit loaded();
 }
 
-bool TextBox::saveFile(const QString &path, QString *error) const
+bool TextBox::saveFile(const QString &path, QString *error, QString *notice) const
 {
     settle();
     // The text goes out in pieces of whole lines, each break as the characters of its
@@ -457,7 +457,7 @@ bool TextBox::saveFile(const QString &path, QString *error) const
         at = end;
         return true;
     };
-    return DocumentFile::write(path, *CodePage::forName(codePage()), next, error);
+    return DocumentFile::write(path, *CodePage::forName(codePage()), next, error, notice);
 }
 
 Break TextBox::kindOf(const QTextBlock &block) const

@@ -43,8 +43,9 @@ public:
     void finishLoading();
     // Writes the whole text to the file atomically in the code page, line breaks as
     // they were read or typed (DocumentFile::write). False with the message to show
-    // in *error and nothing written.
-    bool saveFile(const QString &path, QString *error) const;
+    // in *error and nothing written; true with what the user should still know in
+    // *notice, if anything.
+    bool saveFile(const QString &path, QString *error, QString *notice = nullptr) const;
     // Whether the file just loaded holds characters that a save would not write back
     // as they were (empty when none). While a load is under way it tells of the part
     // already in; the whole file's answer comes with loaded().

@@ -18,6 +18,8 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -482,6 +484,22 @@ void endOnTerminationSignals()
     action.sa_flags = 0;
     for (int signal : {SIGTERM, SIGHUP, SIGINT})
         ::sigaction(signal, &action, nullptr);
+}
+
+void guardProcess()
+{
+    // A file that would grow past the file-size limit: the write fails ("File too
+    // large") and the save or record write fails as on a full disk, rather than the
+    // signal ending the program with every unsaved edit.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // The memory of a logged-in program holds the password and the keeper's shown
+    // passwords: no core dump of it is ever written, and no other process of the user
+    // may read its memory.
+    const rlimit none = {0, 0};
+    if (::setrlimit(RLIMIT_CORE, &none) != 0)
+        qWarning("core dumps stay on: %s", strerror(errno));
+    if (::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0)
+        qWarning("the program stays dumpable: %s", strerror(errno));
 }
 
 } // namespace platform

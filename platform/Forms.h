@@ -231,4 +231,9 @@ void backToMainMenu(Form *caller);
 // Call once the application object exists.
 void endOnTerminationSignals();
 
+// What the program sets for itself at its start: a write past the file-size limit
+// fails rather than ending the program (SIGXFSZ ignored), and no core dump of its
+// memory, which holds passwords, is written (RLIMIT_CORE 0, not dumpable).
+void guardProcess();
+
 } // namespace platform

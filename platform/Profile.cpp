@@ -1,12 +1,12 @@
 #include "platform/Profile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/RegularFile.h"
 #include "platform/Settings.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 
 namespace platform {
 
@@ -269,14 +269,9 @@ bool WritePrivateProfileString(const QString &section, const QString &key, const
 
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(out) != out.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    AtomicFile file;
+    return file.open(path) == AtomicFile::Status::Ok && file.write(out) == AtomicFile::Status::Ok
+           && file.commit() == AtomicFile::Status::Ok;
 }
 
 } // namespace platform

@@ -2,15 +2,20 @@
 // document window, Save and Save As, a failed save, and the question asked before a
 // changed document closes. Files live in a temporary folder; the dialogs and boxes
 // are answered through their hooks.
+#include "tests/AsUser.h"
 #include "tests/BlockGuard.h"
 #include "NotepadFixture.h"
+
+#include <QScopeGuard>
 
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <unistd.h>
 
 using namespace npfixture;
 using platform::MsgButtons;
@@ -22,6 +27,35 @@ using notepad::kTrue;
 
 // "Привет," CR LF "мир" in code page 1251.
 static const QByteArray kGreeting("\xcf\xf0\xe8\xe2\xe5\xf2,\r\n\xec\xe8\xf0");
+
+// Makes something at path that is no regular file, of the kind named: "folder",
+// "pipe", "socket" (bound to *socket, which the caller closes), "device" (a link to a
+// null device: the test's own where it may make one, else the system's) or "pipe
+// link". False when it cannot be made.
+static bool makeNoFile(const QString &kind, const QString &path, int *socket)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const QString beside = QFileInfo(path).absolutePath() + QStringLiteral("/thing");
+    const QByteArray besideNative = QFile::encodeName(beside);
+    if (kind == QLatin1String("folder"))
+        return QDir().mkpath(path);
+    if (kind == QLatin1String("pipe"))
+        return ::mkfifo(native.constData(), 0600) == 0;
+    if (kind == QLatin1String("pipe link"))
+        return ::mkfifo(besideNative.constData(), 0600) == 0 && QFile::link(beside, path);
+    if (kind == QLatin1String("device")) {
+        if (::mknod(besideNative.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+            return QFile::link(beside, path);
+        return QFile::link(QStringLiteral("/dev/null"), path);
+    }
+    *socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (*socket < 0 || std::size_t(native.size()) >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, native.constData(), std::size_t(native.size()));
+    return ::bind(*socket, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+}
 
 class TestDocumentFiles : public QObject
 {
@@ -102,7 +136,7 @@ private slots:
         QTest::newRow("a folder") << "folder" << "folder";
         QTest::newRow("a named pipe") << "pipe.txt" << "pipe";
         QTest::newRow("a socket") << "socket.txt" << "socket";
-        QTest::newRow("a link to a device") << "zero.txt" << "device";
+        QTest::newRow("a link to a device") << "null.txt" << "device";
     }
     void openFailureGivesMessageAndNoWindow()
     {
@@ -111,20 +145,8 @@ private slots:
         const QString path = run.path(name);
         const QByteArray native = QFile::encodeName(path);
         int socket = -1;
-        if (kind == QLatin1String("folder")) {
-            QVERIFY(QDir().mkpath(path));
-        } else if (kind == QLatin1String("pipe")) {
-            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
-        } else if (kind == QLatin1String("socket")) {
-            socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            sockaddr_un address = {};
-            address.sun_family = AF_UNIX;
-            QVERIFY(std::size_t(native.size()) < sizeof(address.sun_path));
-            std::memcpy(address.sun_path, native.constData(), std::size_t(native.size()));
-            QCOMPARE(::bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
-        } else if (kind == QLatin1String("device")) {
-            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
-        }
+        if (kind != QLatin1String("missing"))
+            QVERIFY(makeNoFile(kind, path, &socket));
         blockguard::Guard guard(blockguard::unblockFifo(native));
         const bool opened = openFile(path);
         const bool waited = guard.stop();
@@ -326,6 +348,154 @@ private slots:
             QVERIFY(!QFileInfo(path).isFile());
         if (typed.contains(QStringLiteral("中")))
             QVERIFY(boxes()[0].text.contains(QStringLiteral("中")));
+    }
+
+    // Save As onto what is no regular file: the failure box, and the thing stays what
+    // it was, with nothing new beside it.
+    void saveOntoWhatIsNoFileLeavesIt_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a named pipe") << "pipe" << "It is a named pipe.";
+        QTest::newRow("a socket") << "socket" << "It is a socket.";
+        QTest::newRow("a link to the null device") << "device" << "It is a device.";
+        QTest::newRow("a folder") << "folder" << "It is a folder.";
+        QTest::newRow("a link to a named pipe") << "pipe link" << "It is a named pipe.";
+    }
+    void saveOntoWhatIsNoFileLeavesIt()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString path = run.path(QStringLiteral("target"));
+        const QByteArray native = QFile::encodeName(path);
+        int socket = -1;
+        QVERIFY(makeNoFile(kind, path, &socket));
+        if (::geteuid() == 0 && QFileInfo(path).symLinkTarget() == QLatin1String("/dev/null"))
+            QSKIP("no device can be made here, and the system's own is not to be risked");
+        const auto closeSocket = qScopeGuard([socket] {
+            if (socket >= 0)
+                ::close(socket);
+        });
+        struct stat link = {};
+        struct stat thing = {};
+        QCOMPARE(::lstat(native.constData(), &link), 0);
+        QCOMPARE(::stat(native.constData(), &thing), 0);
+        const QDir folder(run.path(QString()));
+        const auto all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        const QStringList entries = folder.entryList(all);
+
+        frmNotePad *doc = document(1);
+        type(doc, QStringLiteral("text"));
+        answerFileDialog(path);
+        blockguard::Guard guard(blockguard::unblockFifo(native));
+        doc->mnuFSaveAs->trigger();
+        QVERIFY2(!guard.stop(), "the save waited on the pipe");
+
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(boxes()[0].text, QStringLiteral("Can't save file: %1\n%2").arg(path, reason));
+        QCOMPARE(boxes()[0].title, QStringLiteral("Velmora"));
+        QCOMPARE(boxes()[0].icon, MsgIcon::Exclamation);
+        QCOMPARE(doc->Caption(), QStringLiteral("Untiled"));
+        QCOMPARE(MDINOTE1::DocumentStates()[1].Changed, kTrue);
+        // The same thing, of the same kind, and nothing beside it.
+        struct stat linkAfter = {};
+        struct stat thingAfter = {};
+        QCOMPARE(::lstat(native.constData(), &linkAfter), 0);
+        QCOMPARE(::stat(native.constData(), &thingAfter), 0);
+        QCOMPARE(linkAfter.st_ino, link.st_ino);
+        QCOMPARE(linkAfter.st_mode, link.st_mode);
+        QCOMPARE(thingAfter.st_ino, thing.st_ino);
+        QCOMPARE(thingAfter.st_mode, thing.st_mode);
+        QCOMPARE(folder.entryList(all), entries);
+    }
+
+    // Under a file-size limit (as `prlimit --fsize` sets) a save that would pass it
+    // fails as on a full disk: the program goes on, the old file stays whole, and
+    // nothing is left beside it.
+    void saveBeyondTheFileSizeLimitFails()
+    {
+        platform::guardProcess(); // as the program does at its start
+        const QString path = run.path(QStringLiteral("notes.txt"));
+        const QByteArray old = QByteArray("old line\r\n").repeated(1000);
+        QVERIFY(writeBytes(path, old));
+        frmNotePad *doc = openFile(path);
+        QVERIFY(doc);
+        doc->Text1->moveCursor(QTextCursor::End);
+        doc->Text1->insertPlainText(QString(20000, QLatin1Char('x')));
+        QVERIFY(MDINOTE1::IsChanged(doc));
+        rlimit before = {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+        rlimit lowered = before;
+        lowered.rlim_cur = 16 << 10;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &lowered), 0);
+        {
+            const auto back = qScopeGuard([&before] { ::setrlimit(RLIMIT_FSIZE, &before); });
+            doc->mnuFSave->trigger();
+        }
+
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(boxes()[0].text, QStringLiteral("Can't save file: %1\n%2").arg(path, QString::fromLocal8Bit(std::strerror(EFBIG))));
+        QCOMPARE(boxes()[0].title, QStringLiteral("Velmora"));
+        QCOMPARE(boxes()[0].icon, MsgIcon::Exclamation);
+        QVERIFY(MDINOTE1::IsChanged(doc));
+        QCOMPARE(bytes(path), old);
+        QCOMPARE(QDir(run.path(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("notes.txt")});
+    }
+
+    // A user's file saved by the administrator stays the user's, with its permissions.
+    void saveKeepsTheOwnerOfTheFile()
+    {
+        if (!asuser::isAdministrator())
+            QSKIP("only the administrator may give a file to another user");
+        const QString path = run.path(QStringLiteral("theirs.txt"));
+        QVERIFY(writeBytes(path, "abc"));
+        QVERIFY(asuser::giveFile(path, asuser::kUser, asuser::kUserGroup, 0600));
+        frmNotePad *doc = openFile(path);
+        QVERIFY(doc);
+        doc->Text1->moveCursor(QTextCursor::End);
+        type(doc, QStringLiteral("d"));
+        doc->mnuFSave->trigger();
+        QVERIFY(boxes().isEmpty());
+        QCOMPARE(bytes(path), QByteArray("abcd"));
+        struct stat info = {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(info.st_uid, asuser::kUser);
+        QCOMPARE(info.st_gid, asuser::kUserGroup);
+        QCOMPARE(info.st_mode & 07777, mode_t(0600));
+    }
+
+    // A user who may write another user's file but not give it away: the save goes
+    // on, and a box says whose the file was and whose it is now.
+    void saveThatCannotKeepTheOwnerSaysSo()
+    {
+        if (!asuser::isAdministrator())
+            QSKIP("needs the administrator to act as another user");
+        QCOMPARE(::chmod(QFile::encodeName(run.path(QString())).constData(), 0777), 0);
+        const QString path = run.path(QStringLiteral("shared.txt"));
+        QVERIFY(writeBytes(path, "abc"));
+        QVERIFY(asuser::giveFile(path, asuser::kUser, asuser::kUserGroup, 0666));
+        frmNotePad *doc = openFile(path);
+        QVERIFY(doc);
+        doc->Text1->moveCursor(QTextCursor::End);
+        type(doc, QStringLiteral("d"));
+        {
+            const asuser::AsUser nobody(asuser::kNobody, asuser::kNoGroup);
+            QVERIFY(nobody.ok());
+            doc->mnuFSave->trigger();
+        }
+        QCOMPARE(bytes(path), QByteArray("abcd"));
+        struct stat info = {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(info.st_uid, asuser::kNobody);
+        QVERIFY(!MDINOTE1::IsChanged(doc));
+        QCOMPARE(boxes().size(), 1);
+        const QString text = boxes()[0].text;
+        QVERIFY2(text.startsWith(QStringLiteral("File saved: %1\nIts owner could not be kept: it belonged to ").arg(path)),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral(" and now belongs to ")), qPrintable(text));
+        QCOMPARE(boxes()[0].title, QStringLiteral("Velmora"));
+        QCOMPARE(boxes()[0].icon, MsgIcon::Exclamation);
     }
 
     // --- the close question ------------------------------------------------------

@@ -1232,6 +1232,31 @@ private slots:
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 
+    // While a save writes, the folder shows nothing new: a program killed at that
+    // moment leaves nothing behind. Once whole, the file takes its place.
+    void saveUnderWayShowsNothingInTheFolder()
+    {
+        const QString file = write(QStringLiteral("old.txt"), "old");
+        const auto all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        QStringList during;
+        int pieces = 0;
+        const DocumentFile::NextPiece next = [&](QString *piece) {
+            // A piece of a megabyte goes to the file before the next is asked for.
+            if (pieces == 2)
+                return false;
+            if (++pieces == 2)
+                during = QDir(path(QString())).entryList(all);
+            *piece = QString(1 << 20, QLatin1Char('n'));
+            return true;
+        };
+        QString error;
+        QVERIFY2(DocumentFile::write(file, *CodePage::forName(QStringLiteral("windows-1251")), next, &error),
+                 qPrintable(error));
+        QCOMPARE(during, QStringList{QStringLiteral("old.txt")});
+        QCOMPARE(read(file), QByteArray(2 << 20, 'n'));
+        QCOMPARE(QDir(path(QString())).entryList(all), QStringList{QStringLiteral("old.txt")});
+    }
+
     // Names up to the file system's 255 bytes save like any other.
     void longNamesSave_data()
     {

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -17,6 +18,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -685,6 +687,7 @@ private slots:
         QTest::newRow("refused by the database") << "trigger" << "отказалась принять запись";
         QTest::newRow("read-only after the window opened") << "read-only" << "только для чтения";
         QTest::newRow("disk full") << "full" << "нет свободного места";
+        QTest::newRow("past the file-size limit") << "limit" << "ошибка чтения или записи";
     }
     void writeFailureKeepsEditsAndReports()
     {
@@ -704,6 +707,18 @@ private slots:
             const int pages = sqlitefile::value(g_database, QStringLiteral("PRAGMA page_count")).toInt();
             onControlsConnection(g_database, QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
             edit = QString(20000, QLatin1Char('h')); // needs pages the file may not have
+        }
+        // A file-size limit (as `prlimit --fsize` sets) that the file is at: as the
+        // program does at its start, a write past it fails rather than ending it.
+        rlimit unlimited = {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+        const auto back = qScopeGuard([&unlimited] { ::setrlimit(RLIMIT_FSIZE, &unlimited); });
+        if (cause == QLatin1String("limit")) {
+            platform::guardProcess();
+            rlimit atTheFile = unlimited;
+            atTheFile.rlim_cur = rlim_t(QFileInfo(g_database).size());
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &atTheFile), 0);
+            edit = QString(20000, QLatin1Char('h'));
         }
         if (edit.size() > 100)
             w->Text1->setText(edit);

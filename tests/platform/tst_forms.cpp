@@ -24,6 +24,8 @@
 #include <chrono>
 #include <csignal>
 #include <pthread.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 
 using namespace platform;
 
@@ -866,6 +868,22 @@ private slots:
         QVERIFY(!a->Timer1->isActive());
         QCOMPARE(sqlitefile::value(g_database, QStringLiteral("SELECT name FROM address")).toString(),
                  QStringLiteral("Signalled"));
+    }
+
+    // What the program sets for itself at its start: its memory, which holds the
+    // passwords, goes to no core dump and to no other process of the user; a write
+    // past the file-size limit fails rather than ending the program.
+    void guardedProcessKeepsItsMemoryAndItsEdits()
+    {
+        guardProcess();
+        rlimit core = {};
+        QCOMPARE(::getrlimit(RLIMIT_CORE, &core), 0);
+        QCOMPARE(core.rlim_cur, rlim_t(0));
+        QCOMPARE(core.rlim_max, rlim_t(0));
+        QCOMPARE(::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 0);
+        struct sigaction action = {};
+        QCOMPARE(::sigaction(SIGXFSZ, nullptr, &action), 0);
+        QVERIFY(action.sa_handler == SIG_IGN);
     }
 
     // A termination signal ends the program also while the user-interface thread is
