@@ -50,9 +50,15 @@ inline void select(QLineEdit *box, How how)
         mouse(box, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
         break;
     }
-    case DoubleClick:
-        QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, y));
+    case DoubleClick: {
+        // As the window system delivers it: the second press comes as a double click.
+        const QPoint at(6, y);
+        mouse(box, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        mouse(box, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        mouse(box, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+        mouse(box, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
         break;
+    }
     }
 }
 

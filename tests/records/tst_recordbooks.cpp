@@ -720,6 +720,7 @@ private slots:
         QTest::newRow("password, double click") << "Text2" << int(primary::DoubleClick) << false;
         QTest::newRow("login name, keys") << "Text1" << int(primary::Keys) << true;
         QTest::newRow("login name, mouse") << "Text1" << int(primary::Drag) << true;
+        QTest::newRow("login name, double click") << "Text1" << int(primary::DoubleClick) << true;
     }
     void keeperPasswordIsNeverThePrimarySelection()
     {
