@@ -2,10 +2,15 @@
 
 #include "platform/Units.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
+
+#include <limits>
 
 namespace platform {
 
@@ -331,6 +336,70 @@ QLineEdit *makeTextBox(QWidget *parent, const QString &name, int x, int y, int w
     t->setObjectName(name);
     t->setGeometry(twipsRect(x, y, w, h));
     return t;
+}
+
+void setNoLengthLimit(QLineEdit *box)
+{
+    box->setMaxLength(std::numeric_limits<int>::max());
+}
+
+namespace {
+
+// The boxes kept out of the primary selection, and the watch on the clipboard that
+// withdraws their text when it is offered there.
+class SecretSelections : public QObject
+{
+public:
+    static SecretSelections &instance()
+    {
+        static auto *watch = new SecretSelections(qApp);
+        return *watch;
+    }
+
+    void add(QLineEdit *box)
+    {
+        m_boxes.removeAll(nullptr);
+        if (!m_boxes.contains(box))
+            m_boxes.append(box);
+    }
+
+    bool holds(const QString &offered) const
+    {
+        if (offered.isEmpty())
+            return false;
+        for (const QPointer<QLineEdit> &box : m_boxes)
+            if (box && box->hasSelectedText() && box->selectedText() == offered)
+                return true;
+        return false;
+    }
+
+private:
+    explicit SecretSelections(QObject *parent) : QObject(parent)
+    {
+        // The box has just offered its selection (a line box does so itself on each
+        // selecting mouse release or key); the offer is taken back before any other
+        // program can ask for it, since asking goes through this same event loop.
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        connect(clipboard, &QClipboard::changed, this, [this, clipboard](QClipboard::Mode mode) {
+            if (mode == QClipboard::Selection && clipboard->ownsSelection()
+                && holds(clipboard->text(QClipboard::Selection)))
+                clipboard->clear(QClipboard::Selection);
+        });
+    }
+
+    QList<QPointer<QLineEdit>> m_boxes;
+};
+
+} // namespace
+
+void keepOutOfPrimarySelection(QLineEdit *box)
+{
+    SecretSelections::instance().add(box);
+}
+
+bool isSecretSelection(const QString &offered)
+{
+    return SecretSelections::instance().holds(offered);
 }
 
 void setTabOrder(std::initializer_list<QWidget *> order)

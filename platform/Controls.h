@@ -107,6 +107,17 @@ QPushButton *makeButton(QWidget *parent, const QString &name, const QString &cap
                         int x, int y, int w, int h);
 QLineEdit *makeTextBox(QWidget *parent, const QString &name, int x, int y, int w, int h);
 
+// Lets a line box take text of any length (by default it cuts at 32,767 characters).
+void setNoLengthLimit(QLineEdit *box);
+
+// Keeps what is selected in the box out of the primary selection (X11's select-to-copy,
+// pasted with the middle button): when the program offers as the primary selection the
+// text selected in such a box, the offer is withdrawn at once. For boxes that show a
+// secret as plain text; the explicit copy command still copies.
+void keepOutOfPrimarySelection(QLineEdit *box);
+// Whether an offered text is what one of those boxes has selected.
+bool isSecretSelection(const QString &offered);
+
 // Gives the widgets the tab order listed, in that order.
 void setTabOrder(std::initializer_list<QWidget *> order);
 

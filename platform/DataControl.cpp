@@ -1,5 +1,6 @@
 #include "platform/DataControl.h"
 
+#include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Units.h"
 
@@ -14,7 +15,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include <limits>
 #include <type_traits>
 
 namespace platform {
@@ -153,10 +153,10 @@ void DataControl::bind(QWidget *box, const QString &field, std::shared_ptr<Field
     m_bindings.append({box, field, std::move(codec)});
     withTextBox(box, [this, index](auto *b) {
         using Box = std::remove_pointer_t<decltype(b)>;
-        // A line box cuts its text at 32,767 characters by default: a longer stored value
-        // would show cut, and any edit of it would store the cut text.
+        // A longer stored value than a line box takes would show cut, and any edit of
+        // it would store the cut text.
         if constexpr (kIsLine<Box>)
-            b->setMaxLength(std::numeric_limits<int>::max());
+            setNoLengthLimit(b);
         connect(b, &Box::textChanged, this, [this, index] { onBoxChanged(index); });
     });
 }
@@ -181,6 +181,34 @@ void DataControl::setBoxText(QWidget *box, const QString &text)
     });
 }
 
+void DataControl::setBoxCue(QWidget *box, const QString &cue)
+{
+    withTextBox(box, [&cue](auto *b) {
+        if (b->placeholderText() != cue)
+            b->setPlaceholderText(cue);
+    });
+}
+
+void DataControl::showValue(const Binding &b, const QVariant &stored, bool keepSame)
+{
+    const QString text = b.codec ? b.codec->toText(stored) : (stored.isNull() ? QString() : stored.toString());
+    if (!keepSame || boxText(b.box) != text)
+        setBoxText(b.box, text);
+    setBoxCue(b.box, b.codec ? b.codec->placeholder(stored) : QString());
+}
+
+void DataControl::showStored(const QString &field)
+{
+    const QString key = field.toLower();
+    if (m_edited.contains(key) || m_held.contains(key))
+        return;
+    m_filling = true;
+    for (const Binding &b : std::as_const(m_bindings))
+        if (b.box && b.field.toLower() == key)
+            showValue(b, m_source.value(key), true);
+    m_filling = false;
+}
+
 void DataControl::report(const QString &message) const
 {
     msgBox(message, MsgButtons::OK, MsgIcon::Exclamation);
@@ -196,9 +224,12 @@ bool DataControl::fail(const QString &message, bool reportIt)
     m_pending.clear();
     m_edited.clear();
     m_filling = true;
-    for (const Binding &b : std::as_const(m_bindings))
-        if (b.box)
+    for (const Binding &b : std::as_const(m_bindings)) {
+        if (b.box) {
             setBoxText(b.box, QString());
+            setBoxCue(b.box, QString());
+        }
+    }
     m_filling = false;
     m_source.close();
     if (reportIt)
@@ -276,8 +307,7 @@ void DataControl::showRecord()
             continue;
         const QString key = b.field.toLower();
         const QVariant v = m_source.value(key);
-        const QString text = b.codec ? b.codec->toText(v) : (v.isNull() ? QString() : v.toString());
-        setBoxText(b.box, text);
+        showValue(b, v, false);
         const QString why = b.codec ? b.codec->whyHeld(v) : QString();
         setHeldLook(b.box, !why.isEmpty());
         if (!why.isEmpty()) {
@@ -285,7 +315,7 @@ void DataControl::showRecord()
             if (whyHeld.isEmpty())
                 whyHeld = why;
         } else if (b.codec && b.codec->isOutdated(v)) {
-            outdated.insert(key, text);
+            outdated.insert(key, boxText(b.box));
         }
     }
     m_filling = false;
@@ -321,6 +351,10 @@ void DataControl::onBoxChanged(int bindingIndex)
         return; // set by code: the held value stays
     m_pending.insert(key, boxText(b.box));
     m_edited.insert(key);
+    // The field holds what the box shows now: no cue stands for a stored value any more.
+    for (const Binding &other : std::as_const(m_bindings))
+        if (other.box && other.field.toLower() == key)
+            setBoxCue(other.box, QString());
 }
 
 bool DataControl::writePending()
@@ -396,10 +430,7 @@ void DataControl::showStoredInBoxes()
         // A held box keeps what it shows until the user types a new value into it.
         if (!b.box || m_held.contains(b.field.toLower()))
             continue;
-        const QVariant v = m_source.value(b.field.toLower());
-        const QString text = b.codec ? b.codec->toText(v) : (v.isNull() ? QString() : v.toString());
-        if (boxText(b.box) != text)
-            setBoxText(b.box, text);
+        showValue(b, m_source.value(b.field.toLower()), true);
     }
     m_filling = false;
 }

@@ -73,6 +73,9 @@ public:
     // Whether a box bound to the field was changed since the record was shown.
     bool isFieldEdited(const QString &field) const { return m_edited.contains(field.toLower()); }
     bool hasPendingEdits() const { return !m_edited.isEmpty(); }
+    // Shows the field's stored value again in its boxes, through its codec, unless the
+    // field was edited (or is held): for a codec that now shows the value otherwise.
+    void showStored(const QString &field);
 
     // Writes the pending edits of the current record now; the boxes then show what was
     // stored. False when they could not be stored (reported: a failed or read-only
@@ -110,6 +113,10 @@ private:
     // they could not be written. *from is the rowid to move from.
     bool leaveRecord(qint64 *from);
     void showStoredInBoxes();
+    // Shows a stored value in a box through its field's codec, with its cue; keepSame
+    // leaves a box that shows that text already as it is (caret, undo).
+    void showValue(const Binding &b, const QVariant &stored, bool keepSame);
+    void setBoxCue(QWidget *box, const QString &cue);
     void report(const QString &message) const;
     void showRecord();
     void showNewRecord();

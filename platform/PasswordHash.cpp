@@ -2,9 +2,28 @@
 
 #include "platform/Sodium.h"
 
+#include <QHash>
+#include <QRegularExpression>
+
 #include <sodium.h>
 
 namespace platform {
+
+namespace {
+
+QString valueText(const QVariant &stored)
+{
+    return stored.isNull() ? QString() : stored.toString();
+}
+
+// The passwords this run knows, by the stored value they match.
+QHash<QString, QString> &knownPasswords()
+{
+    static QHash<QString, QString> known;
+    return known;
+}
+
+} // namespace
 
 bool isPasswordHash(const QString &stored)
 {
@@ -26,14 +45,38 @@ QString hashPassword(const QString &password)
     return QString::fromLatin1(out);
 }
 
+QString hashRefusal(const QVariant &stored)
+{
+    const QString value = valueText(stored);
+    if (!isPasswordHash(value))
+        return QString();
+    // "$argon2id$v=19$m=65536,t=2,p=1$salt$hash", the memory in KiB.
+    static const QRegularExpression cost(QStringLiteral("^\\$argon2id\\$(?:v=\\d+\\$)?m=(\\d+),t=(\\d+),p=\\d+\\$"));
+    const QRegularExpressionMatch m = cost.match(value);
+    if (!m.hasMatch())
+        return QStringLiteral("хеш пароля в учётной записи не читается");
+    bool memoryOk = false, passesOk = false;
+    const qulonglong kib = m.captured(1).toULongLong(&memoryOk);
+    const qulonglong passes = m.captured(2).toULongLong(&passesOk);
+    constexpr qulonglong kMaxKib = kMaxArgonMemory / 1024;
+    // A number too long to read is past the bound all the same.
+    if (memoryOk && passesOk && kib <= kMaxKib && passes <= kMaxArgonPasses)
+        return QString();
+    return QStringLiteral("хеш пароля в учётной записи требует слишком долгой проверки (памяти %1 КиБ, "
+                          "проходов %2; допустимо не больше %3 КиБ и %4 проходов)")
+        .arg(m.captured(1), m.captured(2))
+        .arg(kMaxKib)
+        .arg(kMaxArgonPasses);
+}
+
 bool verifyPassword(const QString &typed, const QVariant &stored)
 {
-    const QString value = stored.isNull() ? QString() : stored.toString();
+    const QString value = valueText(stored);
     if (value.isEmpty())
         return typed.isEmpty();
     if (!isPasswordHash(value))
         return typed == value;
-    if (!sodiumReady())
+    if (!hashRefusal(value).isEmpty() || !sodiumReady())
         return false;
     const QByteArray hash = value.toLatin1();
     const QByteArray utf8 = typed.toUtf8();
@@ -42,31 +85,27 @@ bool verifyPassword(const QString &typed, const QVariant &stored)
            == 0;
 }
 
-namespace {
-// A private-use character: nothing a keyboard types.
-constexpr QChar kMaskChar(0xE000);
-} // namespace
-
-QString PasswordHashCodec::mask()
+void rememberPassword(const QVariant &stored, const QString &password)
 {
-    return QString(8, kMaskChar);
+    const QString value = valueText(stored);
+    if (!value.isEmpty())
+        knownPasswords().insert(value, password);
 }
 
-void guardPasswordMask(QLineEdit *box)
+QString PasswordHashCodec::unknownCue()
 {
-    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString &text) {
-        if (text.contains(kMaskChar)) {
-            QString typed = text;
-            typed.remove(kMaskChar);
-            box->setText(typed);
-        }
-    });
+    return QStringLiteral("(прежний пароль сохраняется)");
 }
 
 QString PasswordHashCodec::toText(const QVariant &stored) const
 {
-    const QString value = stored.isNull() ? QString() : stored.toString();
-    return value.isEmpty() ? QString() : mask();
+    return knownPasswords().value(valueText(stored));
+}
+
+QString PasswordHashCodec::placeholder(const QVariant &stored) const
+{
+    const QString value = valueText(stored);
+    return value.isEmpty() || knownPasswords().contains(value) ? QString() : unknownCue();
 }
 
 QVariant PasswordHashCodec::toStored(const QString &text) const
@@ -75,7 +114,10 @@ QVariant PasswordHashCodec::toStored(const QString &text) const
         return QString(QLatin1String(""));
     const QString hash = hashPassword(text);
     // Never fall back to the clear text: a failed hash stores nothing readable.
-    return hash.isEmpty() ? QVariant() : QVariant(hash);
+    if (hash.isEmpty())
+        return QVariant();
+    rememberPassword(hash, text);
+    return hash;
 }
 
 } // namespace platform

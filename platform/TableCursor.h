@@ -23,6 +23,15 @@ public:
     virtual QString toText(const QVariant &stored) const = 0;
     virtual QVariant toStored(const QString &text) const = 0;
 
+    // What a box shows greyed while it holds the empty text in place of a stored value
+    // that toText() does not give, or an empty text. Typing into the box starts a new
+    // value; a box left alone keeps the stored one.
+    virtual QString placeholder(const QVariant &stored) const
+    {
+        Q_UNUSED(stored)
+        return QString();
+    }
+
     // Why a stored value may not be changed now (it cannot be read back, or nothing
     // typed could be stored), or an empty text when it may. The boxes of a held field
     // are read-only and the field keeps its stored value whatever code sets into them;

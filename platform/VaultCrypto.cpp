@@ -1,5 +1,7 @@
 #include "platform/VaultCrypto.h"
 
+#include "platform/Sodium.h"
+
 #include <QStringList>
 
 namespace platform::vault::crypto {
@@ -14,9 +16,6 @@ constexpr int kSaltBytes = crypto_pwhash_SALTBYTES;
 // without slowing such a guess.
 constexpr unsigned long long kOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
 constexpr size_t kMemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
-// A wrapped key asking for more than this is refused rather than run.
-constexpr unsigned long long kMaxOpsLimit = 16;
-constexpr size_t kMaxMemLimit = size_t(1) << 30;
 const QLatin1String kWrapVersion("v1");
 const QByteArray kWrapData("vault key v1");
 
@@ -131,8 +130,8 @@ Unwrap unwrapKey(const QString &stored, const QString &password, unsigned char *
     const unsigned long long mem = parts.at(2).toULongLong(&memOk);
     const auto salt = fromBase64(parts.at(3));
     const auto sealed = fromBase64(parts.at(4));
-    if (!opsOk || !memOk || ops < crypto_pwhash_OPSLIMIT_MIN || ops > kMaxOpsLimit
-        || mem < crypto_pwhash_MEMLIMIT_MIN || mem > kMaxMemLimit || !salt || salt->size() != kSaltBytes
+    if (!opsOk || !memOk || ops < crypto_pwhash_OPSLIMIT_MIN || ops > kMaxArgonPasses
+        || mem < crypto_pwhash_MEMLIMIT_MIN || mem > kMaxArgonMemory || !salt || salt->size() != kSaltBytes
         || !sealed || sealed->size() != kNonceBytes + kKeyBytes + kTagBytes)
         return Unwrap::Damaged;
     const Guarded derived = deriveKey(password, *salt, ops, size_t(mem));

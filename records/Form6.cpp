@@ -54,6 +54,9 @@ Form6::Form6(std::shared_ptr<FieldCodec> passwordCodec)
     Text2 = boxes.value(QStringLiteral("Text2"));
     Text3 = boxes.value(QStringLiteral("Text3"));
     Text4 = boxes.value(QStringLiteral("Text4"));
+    // The password shows as plain text, as designed, but selecting it offers it to no
+    // other program.
+    keepOutOfPrimarySelection(Text2);
 
     Command2 = makeButton(Background, QStringLiteral("Command2"), QStringLiteral("Очистить"), 5040, 5340, 1335, 375);
     Command1 = makeButton(Background, QStringLiteral("Command1"), QStringLiteral("Выход"), 6480, 5340, 1335, 375);

@@ -46,7 +46,6 @@ Form4::Form4()
     Text1->setEchoMode(QLineEdit::Password);
     Text1->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // '*'
     Text1->setAttribute(Qt::WA_InputMethodEnabled, false);
-    guardPasswordMask(Text1);
 
     Command1 = makeButton(this, QStringLiteral("Command1"), QStringLiteral("&Сменить"), 240, 1320, 1215, 375);
     Command2 = makeButton(this, QStringLiteral("Command2"), QStringLiteral("&Отмена"), 1920, 1320, 1335, 375);

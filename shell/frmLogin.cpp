@@ -42,6 +42,9 @@ frmLogin::frmLogin()
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // '*'
     txtPassword->setAttribute(Qt::WA_InputMethodEnabled, false);
+    // The boxes take whatever the credentials window can store.
+    setNoLengthLimit(Text1);
+    setNoLengthLimit(txtPassword);
 
     cmdOK = makeButton(this, QStringLiteral("cmdOK"), QStringLiteral("Вход"), 2880, 1320, 1140, 390);
     cmdCancel = makeButton(this, QStringLiteral("cmdCancel"), QStringLiteral("Выход"), 4320, 1320, 1140, 390);
@@ -83,22 +86,42 @@ void frmLogin::cmdOK_Click()
         return;
 
     const QString password = txtPassword->text();
+    const QString pass = QStringLiteral("pass");
     // A password typed into the credentials window in this run is still in its box;
-    // otherwise the box holds only a stand-in and the stored hash decides.
-    const bool match = data->isFieldEdited(QStringLiteral("pass"))
-                           ? password == credentials->Text1->text()
-                           : verifyPassword(password, data->storedValue(QStringLiteral("pass")));
+    // otherwise the stored hash decides.
+    const bool edited = data->isFieldEdited(pass);
+    if (!edited) {
+        // A hash whose check would take minutes is not checked: nobody gets in.
+        const QString refusal = hashRefusal(data->storedValue(pass));
+        if (!refusal.isEmpty()) {
+            msgBox(QStringLiteral("Пароль не проверен: %1. Учётная запись повреждена или изменена не этой "
+                                  "программой: вход невозможен.")
+                       .arg(refusal),
+                   MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Внимание !!!"));
+            return;
+        }
+    }
+    const bool match = edited ? password == credentials->Text1->text()
+                              : verifyPassword(password, data->storedValue(pass));
     if (!match) {
         msgBox(QStringLiteral("Введен не правельный пароль!"), MsgButtons::OK, MsgIcon::None,
                QStringLiteral("Внимание !!!"));
         return;
     }
-    // A password that an older version kept in the clear is stored hashed from now on.
-    const QString stored = data->storedValue(QStringLiteral("pass")).toString();
-    if (!data->isFieldEdited(QStringLiteral("pass")) && !stored.isEmpty() && !isPasswordHash(stored)
-        && !data->isReadOnly()) {
-        credentials->Text1->setText(password);
-        data->writePending(); // a failure is reported; the login goes on
+    if (!edited) {
+        // A password that an older version kept in the clear is stored hashed from now on
+        // (the box stands empty for it until then).
+        const QString stored = data->storedValue(pass).toString();
+        if (!stored.isEmpty() && !isPasswordHash(stored) && !data->isReadOnly()) {
+            credentials->Text1->setText(password);
+            data->writePending(); // a failure is reported; the login goes on
+        }
+        // The credentials window's password box holds the password just proved, so
+        // that an edit of it edits the password.
+        if (!data->isFieldEdited(pass)) {
+            rememberPassword(data->storedValue(pass), password);
+            data->showStored(pass);
+        }
     }
     // The password just accepted opens the password keeper's vault; when it cannot, the
     // keeper says why and the rest of the program works as ever.

@@ -293,6 +293,36 @@ private slots:
         QCOMPARE(t->size(), QSize(100, 19));
         QCOMPARE(elementName(QStringLiteral("Number"), 7), QStringLiteral("Number(7)"));
     }
+
+    // The rule that keeps a secret box's selection out of the primary selection: an
+    // offered text is taken back when it is what such a box has selected now.
+    void secretSelection()
+    {
+        QWidget window;
+        auto *secret = makeTextBox(&window, QStringLiteral("Text2"), 0, 0, 3000, 285);
+        QLineEdit *plain = makeTextBox(&window, QStringLiteral("Text1"), 0, 300, 3000, 285);
+        keepOutOfPrimarySelection(secret);
+        const QString text = QStringLiteral("тайна 42");
+        secret->setText(text);
+        plain->setText(text);
+        QVERIFY(!isSecretSelection(text)); // nothing selected
+        plain->selectAll();
+        QVERIFY(!isSecretSelection(text)); // another box's selection
+        secret->setFocus();
+        QTest::keyClick(secret, Qt::Key_End);
+        QTest::keyClick(secret, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(secret, Qt::Key_Left, Qt::ShiftModifier);
+        QVERIFY(isSecretSelection(QStringLiteral("42")));
+        QVERIFY(!isSecretSelection(text));
+        QVERIFY(!isSecretSelection(QStringLiteral("4")));
+        QVERIFY(!isSecretSelection(QString()));
+        secret->deselect();
+        QVERIFY(!isSecretSelection(QStringLiteral("42")));
+        secret->selectAll();
+        QVERIFY(isSecretSelection(text));
+        delete secret;
+        QVERIFY(!isSecretSelection(text));
+    }
 };
 
 QTEST_MAIN(TestControls)

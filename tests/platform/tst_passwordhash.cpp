@@ -3,11 +3,15 @@
 #include "platform/DataControl.h"
 #include "platform/Dialogs.h"
 #include "platform/PasswordHash.h"
+#include "platform/Sodium.h"
 #include "SqliteFile.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sodium.h>
 
 using namespace platform;
 
@@ -54,7 +58,6 @@ private slots:
         QTest::newRow("clear text, trailing blank") << QVariant(QString("abc")) << "abc " << false;
         QTest::newRow("clear text, empty typed") << QVariant(QString("abc")) << "" << false;
         QTest::newRow("hash, empty typed") << QVariant(hashPassword("abc")) << "" << false;
-        QTest::newRow("hash, the mask typed") << QVariant(hashPassword("abc")) << PasswordHashCodec::mask() << false;
     }
     void storedValues()
     {
@@ -81,22 +84,34 @@ private slots:
         QVERIFY(verifyPassword(QString(), stored));
     }
 
-    void codecShowsMaskNeverTheHash()
+    // The box of a password field shows a password that this run proved or stored, and
+    // nothing, with a cue, in place of one it does not know: never the hash, never a
+    // stand-in that an edit could take for the password.
+    void codecShowsOnlyKnownPasswords()
     {
         PasswordHashCodec codec;
         const QVariant stored = codec.toStored(QStringLiteral("secret"));
         QVERIFY(isPasswordHash(stored.toString()));
         QVERIFY(verifyPassword(QStringLiteral("secret"), stored));
+        QCOMPARE(codec.toText(stored), QStringLiteral("secret")); // stored by this run
+        QCOMPARE(codec.placeholder(stored), QString());
 
-        const QString shown = codec.toText(stored);
-        QCOMPARE(shown, PasswordHashCodec::mask());
-        QVERIFY(!shown.isEmpty());
-        QVERIFY(shown != stored.toString());
-        QVERIFY(!verifyPassword(shown, stored));
-        QCOMPARE(codec.toText(QVariant(QString(""))), QString());
-        QCOMPARE(codec.toText(QVariant(QMetaType(QMetaType::QString))), QString());
-        // A clear password of an older record is not shown either.
-        QCOMPARE(codec.toText(QVariant(QStringLiteral("old"))), PasswordHashCodec::mask());
+        // Stored by another run: not shown until proved.
+        const QVariant other = hashPassword(QStringLiteral("другой"));
+        QCOMPARE(codec.toText(other), QString());
+        QCOMPARE(codec.placeholder(other), PasswordHashCodec::unknownCue());
+        rememberPassword(other, QStringLiteral("другой"));
+        QCOMPARE(PasswordHashCodec().toText(other), QStringLiteral("другой"));
+        QCOMPARE(codec.placeholder(other), QString());
+
+        // No password: the empty box, which is the password itself.
+        for (const QVariant &none : {QVariant(QString(QLatin1String(""))), QVariant(QMetaType(QMetaType::QString))}) {
+            QCOMPARE(codec.toText(none), QString());
+            QCOMPARE(codec.placeholder(none), QString());
+        }
+        // A clear password of an older record is not shown before a login proves it.
+        QCOMPARE(codec.toText(QVariant(QStringLiteral("old"))), QString());
+        QCOMPARE(codec.placeholder(QVariant(QStringLiteral("old"))), PasswordHashCodec::unknownCue());
     }
 
     void clearPasswordNeverReachesTheFile()
@@ -130,54 +145,114 @@ private slots:
         const QVariant stored = sqlitefile::value(file, QStringLiteral("SELECT pass FROM creds"));
         QVERIFY(verifyPassword(password, stored));
 
-        // Read back, the box holds the mask, not the hash.
+        // Read back in this run, the box holds the password stored, not the hash.
         QWidget window;
         auto *data = new DataControl(&window, QStringLiteral("Data1"), QStringLiteral("Data1"), 0, 0, 3000, 300);
         auto *pass = new QLineEdit(&window);
         data->setSource(file, QStringLiteral("creds"));
         data->bind(pass, QStringLiteral("pass"), std::make_shared<PasswordHashCodec>());
         data->open();
-        QCOMPARE(pass->text(), PasswordHashCodec::mask());
+        QCOMPARE(pass->text(), password);
         QVERIFY(!data->hasPendingEdits());
         data->close();
         QCOMPARE(sqlitefile::value(file, QStringLiteral("SELECT pass FROM creds")), stored);
         QCOMPARE(dialogs_test::msgBoxCalls().size(), 0);
     }
 
-    // Typing into a box that shows a stored password never keeps the mask.
-    void typingOverTheMask_data()
+    // A stored password that the run does not know: the box is empty with the cue; left
+    // alone it keeps the stored password; typed into, it holds what is typed, without the
+    // cue, and that is stored.
+    void boxOfAnUnknownPassword_data()
     {
-        QTest::addColumn<int>("cursorAt"); // where the caret stands before typing; -1: all selected
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("backspaceFirst");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("caret at the end, type") << 8 << QStringLiteral("new") << false << QStringLiteral("new");
-        QTest::newRow("caret at the start, type") << 0 << QStringLiteral("new") << false << QStringLiteral("new");
-        QTest::newRow("all selected, type") << -1 << QStringLiteral("new") << false << QStringLiteral("new");
-        QTest::newRow("one backspace empties") << 8 << QString() << true << QString();
-        QTest::newRow("backspace then type") << 8 << QStringLiteral("x") << true << QStringLiteral("x");
+        QTest::addColumn<QString>("typed"); // null: left alone
+        QTest::addColumn<bool>("backspace"); // then one backspace
+        QTest::newRow("left alone") << QString() << false;
+        QTest::newRow("typed") << QStringLiteral("new one") << false;
+        QTest::newRow("typed, then rubbed out") << QStringLiteral("x") << true;
+    }
+    void boxOfAnUnknownPassword()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, backspace);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("book.db"));
+        const QString hash = hashPassword(QStringLiteral("прежний"));
+        QVERIFY(sqlitefile::exec(file, {QStringLiteral("CREATE TABLE creds (pass TEXT)"),
+                                        QStringLiteral("INSERT INTO creds VALUES ('%1')").arg(hash)}));
+        QWidget window;
+        auto *data = new DataControl(&window, QStringLiteral("Data1"), QStringLiteral("Data1"), 0, 0, 3000, 300);
+        auto *pass = new QLineEdit(&window);
+        pass->setEchoMode(QLineEdit::Password);
+        data->setSource(file, QStringLiteral("creds"));
+        data->bind(pass, QStringLiteral("pass"), std::make_shared<PasswordHashCodec>());
+        data->open();
+        QCOMPARE(pass->text(), QString());
+        QCOMPARE(pass->placeholderText(), PasswordHashCodec::unknownCue());
+
+        QTest::keyClick(pass, Qt::Key_Backspace); // nothing to rub out: no edit
+        QTest::keyClicks(pass, typed);
+        if (backspace)
+            QTest::keyClick(pass, Qt::Key_Backspace);
+        const QString expected = backspace ? QString() : typed;
+        QCOMPARE(pass->text(), expected);
+        QCOMPARE(data->hasPendingEdits(), !typed.isNull());
+        QCOMPARE(pass->placeholderText().isEmpty(), !typed.isNull());
+        data->close();
+
+        const QVariant after = sqlitefile::value(file, QStringLiteral("SELECT pass FROM creds"));
+        if (typed.isNull())
+            QCOMPARE(after.toString(), hash);
+        else
+            QVERIFY(verifyPassword(expected, after) && !verifyPassword(QStringLiteral("прежний"), after));
     }
 
-    void typingOverTheMask()
+    // A hash whose cost is past the bound is refused unchecked; the program's own pass.
+    void costlyHashesAreRefused_data()
     {
-        QFETCH(int, cursorAt);
-        QFETCH(QString, typed);
-        QFETCH(bool, backspaceFirst);
-        QFETCH(QString, expected);
+        QTest::addColumn<QString>("cost"); // what stands for "m=...,t=..." in a real hash
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the program's own") << QString() << false;
+        QTest::newRow("at the bound") << "m=1048576,t=16" << false;
+        QTest::newRow("1 GiB, 40 passes") << "m=1048576,t=40" << true;
+        QTest::newRow("1 KiB more memory") << "m=1048577,t=2" << true;
+        QTest::newRow("one pass more") << "m=65536,t=17" << true;
+        QTest::newRow("memory past any number") << "m=99999999999999999999999,t=2" << true;
+        QTest::newRow("cost unreadable") << "m=65536;t=2" << true;
+    }
+    void costlyHashesAreRefused()
+    {
+        QFETCH(QString, cost);
+        QFETCH(bool, refused);
+        QString hash = hashPassword(QStringLiteral("pw"));
+        static const QRegularExpression own(QStringLiteral("m=\\d+,t=\\d+"));
+        QVERIFY(hash.contains(own));
+        if (!cost.isNull())
+            hash.replace(own, cost);
+        const QString why = hashRefusal(hash);
+        QCOMPARE(!why.isEmpty(), refused);
+        if (refused) {
+            QVERIFY(!verifyPassword(QStringLiteral("pw"), hash));
+            QVERIFY2(why.startsWith(QStringLiteral("хеш пароля в учётной записи ")), qPrintable(why));
+        }
+        if (cost.isNull())
+            QVERIFY(verifyPassword(QStringLiteral("pw"), hash));
+    }
 
-        QLineEdit box;
-        box.setEchoMode(QLineEdit::Password);
-        guardPasswordMask(&box);
-        box.setText(PasswordHashCodec::mask());
-        QCOMPARE(box.text(), PasswordHashCodec::mask()); // set by code: left alone
-        if (cursorAt < 0)
-            box.selectAll();
-        else
-            box.setCursorPosition(cursorAt);
-        if (backspaceFirst)
-            QTest::keyClick(&box, Qt::Key_Backspace);
-        QTest::keyClicks(&box, typed);
-        QCOMPARE(box.text(), expected);
+    // A genuine hash one pass past the bound is refused even for its own password: it is
+    // never checked.
+    void hashPastTheBoundIsNeverChecked()
+    {
+        QVERIFY(sodiumReady());
+        const QByteArray pw("pw");
+        char out[crypto_pwhash_STRBYTES];
+        for (const unsigned long long passes : {kMaxArgonPasses, kMaxArgonPasses + 1}) {
+            QCOMPARE(crypto_pwhash_str(out, pw.constData(), pw.size(), passes, crypto_pwhash_MEMLIMIT_MIN), 0);
+            QCOMPARE(crypto_pwhash_str_verify(out, pw.constData(), pw.size()), 0);
+            QCOMPARE(verifyPassword(QStringLiteral("pw"), QString::fromLatin1(out)), passes <= kMaxArgonPasses);
+        }
+        const QString why = hashRefusal(QString::fromLatin1(out));
+        QVERIFY2(why.contains(QStringLiteral("проходов %1;").arg(kMaxArgonPasses + 1)), qPrintable(why));
+        QVERIFY2(why.contains(QStringLiteral("не больше 1048576 КиБ и 16 проходов")), qPrintable(why));
     }
 };
 

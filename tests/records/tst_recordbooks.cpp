@@ -6,8 +6,10 @@
 #include "records/Form1.h"
 #include "records/Form2.h"
 #include "records/Form6.h"
+#include "tests/PrimarySelection.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QMenu>
 
 using namespace books;
@@ -708,6 +710,46 @@ private slots:
         open(b);
         QCOMPARE(box("Form6", "Text2")->text(), QStringLiteral("пароль123"));
         app::registerWindows(); // the keeper with the vault's codec again
+    }
+
+    // The keeper's password, plain text as designed, is never offered as the primary
+    // selection, however it is selected; its login name is, like any box's text, which
+    // shows that the platform offers one.
+    void keeperPasswordIsNeverThePrimarySelection_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("how");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("password, keys") << "Text2" << int(primary::Keys) << false;
+        QTest::newRow("password, mouse") << "Text2" << int(primary::Drag) << false;
+        QTest::newRow("password, double click") << "Text2" << int(primary::DoubleClick) << false;
+        QTest::newRow("login name, keys") << "Text1" << int(primary::Keys) << true;
+        QTest::newRow("login name, mouse") << "Text1" << int(primary::Drag) << true;
+        QTest::newRow("login name, double click") << "Text1" << int(primary::DoubleClick) << true;
+    }
+    void keeperPasswordIsNeverThePrimarySelection()
+    {
+        if (!primary::supported())
+            QSKIP("the platform has no primary selection (run under X11: xvfb-run)");
+        QFETCH(QString, name);
+        QFETCH(int, how);
+        QFETCH(bool, offered);
+        const Book &b = book(QStringLiteral("Form6"));
+        seed(b, 1);
+        platform::Form *w = open(b);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QGuiApplication::clipboard()->clear(QClipboard::Selection);
+        QLineEdit *target = box("Form6", name);
+        primary::select(target, primary::How(how));
+        QVERIFY(target->hasSelectedText());
+        QCOMPARE(primary::offered(), offered ? target->selectedText() : QString());
+        // Selected again once the offer of another box took its place: still not offered.
+        if (!offered) {
+            primary::select(box("Form6", QStringLiteral("Text1")), primary::Keys);
+            QVERIFY(!primary::offered().isEmpty());
+            primary::select(target, primary::How(how));
+            QCOMPARE(primary::offered(), QString());
+        }
     }
 };
 

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -66,6 +67,25 @@ inline void retype(QLineEdit *box, const QString &text)
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Delete);
     typeText(box, text);
+}
+
+inline bool menuShown()
+{
+    platform::Form *menu = platform::forms().loaded(QStringLiteral("MnuBook"));
+    return menu && menu->isVisible();
+}
+
+// Logs in as a user does, in the login window (shown first); whether the menu came up.
+inline bool logIn(const QString &name, const QString &password)
+{
+    auto *login = platform::forms().get<platform::Form>(QStringLiteral("frmLogin"));
+    platform::forms().show(QStringLiteral("frmLogin"));
+    auto *nameBox = login->findChild<QLineEdit *>(QStringLiteral("Text1"));
+    auto *passwordBox = login->findChild<QLineEdit *>(QStringLiteral("txtPassword"));
+    retype(nameBox, name);
+    retype(passwordBox, password);
+    QTest::mouseClick(login->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    return menuShown();
 }
 
 inline void altKey(QWidget *widget, QChar letter)

@@ -1,21 +1,28 @@
 // The login against the credentials record, and the credentials window that changes it.
 #include "StartWindowsFixture.h"
-#include "tests/platform/SqliteFile.h"
 
+#include "platform/Sodium.h"
+#include "platform/Vault.h"
 #include "shell/Form4.h"
 #include "shell/FormLoad1.h"
 #include "shell/frmLogin.h"
+#include "tests/PrimarySelection.h"
 #include "tests/platform/SqliteFile.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 
 #include <csignal>
 
+#include <sodium.h>
+
 using namespace platform;
+using fixture::menuShown;
 using fixture::typeText;
 using sqlitefile::containsReadable;
 using sqlitefile::folderBytes;
@@ -42,12 +49,6 @@ shell::Form4 *credentialsWindow()
     return forms().get<shell::Form4>(QStringLiteral("Form4"));
 }
 
-bool menuShown()
-{
-    Form *menu = forms().loaded(QStringLiteral("MnuBook"));
-    return menu && menu->isVisible();
-}
-
 } // namespace
 
 class TestLogin : public QObject
@@ -55,6 +56,24 @@ class TestLogin : public QObject
     Q_OBJECT
 
     std::optional<fixture::Case> c;
+
+    // A new run: nothing loaded, the vault's key forgotten, no box asked.
+    void newRun()
+    {
+        forms().resetForTests();
+        vault::lock();
+        dialogs_test::reset();
+    }
+
+    // Puts the text into the box as a user pastes it: select all, then paste.
+    static void paste(QLineEdit *box, const QString &text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QGuiApplication::clipboard()->clear();
+    }
 
     void checkWrongPasswordBoxes(int count)
     {
@@ -208,15 +227,23 @@ private slots:
         QVERIFY(f);
         QVERIFY(!f->isVisible());
         QCOMPARE(f->Text2->text(), QStringLiteral("Оля"));
-        const QString passwordBox = f->Text1->text();
-        QVERIFY(!passwordBox.isEmpty());
+        // No login has proved the password yet: the box stands empty for it, with the cue.
+        QCOMPARE(f->Text1->text(), QString());
+        QCOMPARE(f->Text1->placeholderText(), PasswordHashCodec::unknownCue());
 
-        // "Смена пароля" later shows that same window with those boxes.
+        // "Смена пароля" later shows that same window with those boxes, the password
+        // proved by the login in its box.
+        fixture::retype(login->Text1, QStringLiteral("Оля"));
+        fixture::retype(login->txtPassword, QStringLiteral("pw"));
+        QTest::mouseClick(login->cmdOK, Qt::LeftButton);
+        QVERIFY(menuShown());
         QVERIFY(forms().show(QStringLiteral("Form4")));
         QCOMPARE(forms().loaded(QStringLiteral("Form4")), f);
         QVERIFY(f->isVisible());
         QCOMPARE(f->Text2->text(), QStringLiteral("Оля"));
-        QCOMPARE(f->Text1->text(), passwordBox);
+        QCOMPARE(f->Text1->text(), QStringLiteral("pw"));
+        QCOMPARE(f->Text1->placeholderText(), QString());
+        QVERIFY(!f->Data1->hasPendingEdits());
     }
 
     void storedPasswordIsAHashNothingReadable()
@@ -314,13 +341,15 @@ private slots:
     void cancelEmptiesThePassword()
     {
         c->credentials({{QStringLiteral("Оля"), QStringLiteral("pw")}});
-        shell::frmLogin *login = showLogin();
+        QVERIFY(fixture::logIn(QStringLiteral("Оля"), QStringLiteral("pw")));
         shell::Form4 *f = credentialsWindow();
         forms().show(QStringLiteral("Form4"));
+        QCOMPARE(f->Text1->text(), QStringLiteral("pw"));
         fixture::retype(f->Text2, QStringLiteral("Ольга"));
         QTest::mouseClick(f->Command2, Qt::LeftButton);
         QVERIFY(!f->isVisible());
         QCOMPARE(f->Text1->text(), QString(QLatin1String("")));
+        QCOMPARE(f->Text1->placeholderText(), QString());
 
         forms().show(QStringLiteral("Form4"));
         QCOMPARE(forms().loaded(QStringLiteral("Form4")), f);
@@ -336,9 +365,8 @@ private slots:
         QVERIFY(!records.at(0).at(1).isNull());
         QCOMPARE(records.at(0).at(1).toString(), QString(QLatin1String("")));
 
-        typeText(login->Text1, QStringLiteral("Ольга"));
-        QTest::mouseClick(login->cmdOK, Qt::LeftButton);
-        QVERIFY(menuShown());
+        newRun();
+        QVERIFY(fixture::logIn(QStringLiteral("Ольга"), QString()));
     }
 
     // "&Сменить" stores a change at once; what is still pending in the credentials window
@@ -539,9 +567,10 @@ private slots:
             QVERIFY2(isPasswordHash(stored), qPrintable(stored));
             QVERIFY(verifyPassword(clear, stored));
             QVERIFY(!credentialsWindow()->Data1->hasPendingEdits());
-            QVERIFY(!credentialsWindow()->Text1->text().contains(clear));
+            QCOMPARE(credentialsWindow()->Text1->text(), clear); // the password just proved
         } else {
             QCOMPARE(stored, clear);
+            QCOMPARE(credentialsWindow()->Text1->text(), QString());
         }
     }
 
@@ -633,6 +662,226 @@ private slots:
         QTest::keyClick(login->txtPassword, Qt::Key_Return);
         QVERIFY(menuShown());
         QVERIFY(dialogs_test::msgBoxCalls().isEmpty());
+    }
+
+    // --- the password box of the credentials window ---------------------------
+
+    // The box holds the password the login proved: an edit of it edits that password.
+    void editingTheStoredPasswordEditsIt()
+    {
+        c->credentials({{QStringLiteral("Оля"), QStringLiteral("pass1")}});
+        QVERIFY(fixture::logIn(QStringLiteral("Оля"), QStringLiteral("pass1")));
+        forms().show(QStringLiteral("Form4")); // "Смена пароля"
+        shell::Form4 *f = credentialsWindow();
+        f->Text1->setFocus();
+        QTest::keyClick(f->Text1, Qt::Key_End);
+        typeText(f->Text1, QStringLiteral("2"));
+        QTest::mouseClick(f->Command1, Qt::LeftButton);
+        QVERIFY(!f->isVisible());
+
+        newRun();
+        QVERIFY(!fixture::logIn(QStringLiteral("Оля"), QStringLiteral("2")));
+        checkWrongPasswordBoxes(1);
+        QVERIFY(fixture::logIn(QStringLiteral("Оля"), QStringLiteral("pass12")));
+    }
+
+    // One star for each character of the password, in the window as the login left it,
+    // loaded afresh after its title-bar close, and back on its record after a move; a
+    // box left alone stores nothing.
+    void passwordBoxShowsTheProvedPassword_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("five characters") << "pass1";
+        QTest::newRow("one character") << "x";
+        QTest::newRow("Cyrillic with blanks") << " пароль с пробелами ";
+        QTest::newRow("twenty-five characters") << "abcdefghijklmnopqrstuvwxy";
+        QTest::newRow("none") << "";
+    }
+    void passwordBoxShowsTheProvedPassword()
+    {
+        QFETCH(QString, password);
+        c->credentials({{QStringLiteral("Оля"), password}, {QStringLiteral("Катя"), QStringLiteral("второй")}});
+        const auto before = c->records();
+        QVERIFY(fixture::logIn(QStringLiteral("Оля"), password));
+        const QString stars(password.size(), QLatin1Char('*'));
+        const auto check = [&](const char *when) {
+            shell::Form4 *f = credentialsWindow();
+            QVERIFY2(f->isVisible(), when);
+            QVERIFY2(f->Text1->displayText() == stars, when);
+            QVERIFY2(f->Text1->placeholderText().isEmpty(), when);
+            QVERIFY2(!f->Data1->hasPendingEdits(), when);
+        };
+
+        forms().show(QStringLiteral("Form4"));
+        check("shown after the login");
+        QTest::mouseClick(credentialsWindow()->Command1, Qt::LeftButton);
+        forms().show(QStringLiteral("Form4"));
+        check("shown again after \"&Сменить\"");
+        credentialsWindow()->close();
+        QVERIFY(!forms().isLoaded(QStringLiteral("Form4")));
+        forms().show(QStringLiteral("Form4"));
+        check("loaded afresh");
+        credentialsWindow()->Data1->moveNext();
+        credentialsWindow()->Data1->moveFirst();
+        check("back from another record");
+        QTest::mouseClick(credentialsWindow()->Command1, Qt::LeftButton);
+        credentialsWindow()->close();
+        QCOMPARE(c->records(), before);
+        QVERIFY(dialogs_test::msgBoxCalls().isEmpty());
+    }
+
+    // A record whose password this run has not proved (another record, moved to with
+    // the arrows): the box stands empty for it, with the cue; left alone it keeps the
+    // password, typed into it takes the new one.
+    void passwordNotProvedThisRun()
+    {
+        c->credentials({{QStringLiteral("Оля"), QStringLiteral("pw")}, {QStringLiteral("Катя"), QStringLiteral("второй")}});
+        const auto before = c->records();
+        QVERIFY(fixture::logIn(QStringLiteral("Оля"), QStringLiteral("pw")));
+        forms().show(QStringLiteral("Form4"));
+        shell::Form4 *f = credentialsWindow();
+        QTest::mouseClick(f->Data1->findChild<QToolButton *>(QStringLiteral("Next")), Qt::LeftButton);
+        QCOMPARE(f->Text2->text(), QStringLiteral("Катя"));
+        QCOMPARE(f->Text1->text(), QString());
+        QCOMPARE(f->Text1->placeholderText(), PasswordHashCodec::unknownCue());
+
+        // Left alone: nothing is stored. "&Отмена" has no password in the box to empty:
+        // the box keeps its cue, and the record its password.
+        QTest::mouseClick(f->Command1, Qt::LeftButton);
+        forms().show(QStringLiteral("Form4"));
+        QTest::mouseClick(f->Command2, Qt::LeftButton);
+        QCOMPARE(f->Text1->placeholderText(), PasswordHashCodec::unknownCue());
+        QVERIFY(!f->Data1->hasPendingEdits());
+        forms().show(QStringLiteral("Form4"));
+        QTest::mouseClick(f->Data1->findChild<QToolButton *>(QStringLiteral("First")), Qt::LeftButton);
+        QCOMPARE(f->Text1->text(), QStringLiteral("pw"));
+        QCOMPARE(c->records(), before);
+
+        // Typed into: the new password, and no cue any more.
+        QTest::mouseClick(f->Data1->findChild<QToolButton *>(QStringLiteral("Next")), Qt::LeftButton);
+        f->Text1->setFocus();
+        typeText(f->Text1, QStringLiteral("новый"));
+        QCOMPARE(f->Text1->placeholderText(), QString());
+        QTest::mouseClick(f->Command1, Qt::LeftButton);
+        const auto after = c->records();
+        QCOMPARE(after.at(0), before.at(0));
+        QVERIFY(verifyPassword(QStringLiteral("новый"), after.at(1).at(1)));
+        forms().show(QStringLiteral("Form4"));
+        QCOMPARE(f->Text1->displayText(), QStringLiteral("*****"));
+    }
+
+    // Whatever the credentials window stores, the login's boxes take back.
+    void longestPairLogsIn()
+    {
+        c->credentials({{QString(QLatin1String("")), QString(QLatin1String(""))}});
+        QVERIFY(fixture::logIn(QString(), QString()));
+        const QString name = QString(40000, QChar(u'и'));
+        QString password;
+        while (password.size() < 40000)
+            password += QStringLiteral("Пароль-%1 ").arg(password.size());
+        password.truncate(40000);
+        forms().show(QStringLiteral("Form4"));
+        shell::Form4 *f = credentialsWindow();
+        paste(f->Text2, name);
+        paste(f->Text1, password);
+        QTest::mouseClick(f->Command1, Qt::LeftButton);
+        QVERIFY(!f->isVisible());
+
+        newRun();
+        shell::frmLogin *login = showLogin();
+        paste(login->Text1, name);
+        paste(login->txtPassword, password);
+        QCOMPARE(login->Text1->text(), name);
+        QCOMPARE(login->txtPassword->text(), password);
+        QTest::mouseClick(login->cmdOK, Qt::LeftButton);
+        QVERIFY(menuShown());
+        QVERIFY(dialogs_test::msgBoxCalls().isEmpty());
+    }
+
+    // A stored hash that asks for more work than the bound is not checked: the login
+    // says so at once and lets nobody in.
+    void costlyHashIsRefused_data()
+    {
+        QTest::addColumn<QString>("hash");
+        QTest::addColumn<QString>("cost"); // what the message tells of it
+        QString tampered = hashPassword(QStringLiteral("pw"));
+        tampered.replace(QRegularExpression(QStringLiteral("m=\\d+,t=\\d+")), QStringLiteral("m=1048576,t=40"));
+        QTest::newRow("1 GiB, 40 passes") << tampered
+                                          << "требует слишком долгой проверки (памяти 1048576 КиБ, проходов 40; "
+                                             "допустимо не больше 1048576 КиБ и 16 проходов)";
+        // Genuine for "pw", one pass past the bound, cheap in memory.
+        char genuine[crypto_pwhash_STRBYTES];
+        if (!sodiumReady() || crypto_pwhash_str(genuine, "pw", 2, kMaxArgonPasses + 1, crypto_pwhash_MEMLIMIT_MIN) != 0)
+            qFatal("cannot hash");
+        QTest::newRow("one pass past the bound") << QString::fromLatin1(genuine)
+                                                 << "требует слишком долгой проверки (памяти 8 КиБ, проходов 17; "
+                                                    "допустимо не больше 1048576 КиБ и 16 проходов)";
+        QString unreadable = hashPassword(QStringLiteral("pw"));
+        unreadable.replace(QStringLiteral(",t="), QStringLiteral(";t="));
+        QTest::newRow("cost unreadable") << unreadable << "не читается";
+    }
+    void costlyHashIsRefused()
+    {
+        QFETCH(QString, hash);
+        QFETCH(QString, cost);
+        {
+            fixture::Db db(c->dbPath);
+            QVERIFY(db.exec(QStringLiteral("CREATE TABLE credentials (userName TEXT, pass TEXT)")));
+            QVERIFY(db.exec(QStringLiteral("INSERT INTO credentials VALUES (?, ?)"), {QStringLiteral("Оля"), hash}));
+        }
+        fixture::Case::pointForm4At(c->dbPath, QStringLiteral("credentials"));
+
+        // The user name is looked at first, as ever.
+        QVERIFY(!fixture::logIn(QStringLiteral("Ира"), QStringLiteral("pw")));
+        QVERIFY(dialogs_test::msgBoxCalls().isEmpty());
+
+        QVERIFY(!fixture::logIn(QStringLiteral("Оля"), QStringLiteral("pw")));
+        const auto &calls = dialogs_test::msgBoxCalls();
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls.at(0).text, QStringLiteral("Пароль не проверен: хеш пароля в учётной записи %1. Учётная запись "
+                                                  "повреждена или изменена не этой программой: вход невозможен.")
+                                       .arg(cost));
+        QCOMPARE(calls.at(0).title, kAttention);
+        QCOMPARE(calls.at(0).buttons, MsgButtons::OK);
+        QCOMPARE(calls.at(0).icon, MsgIcon::Exclamation);
+        QVERIFY(forms().loaded(QStringLiteral("frmLogin"))->isVisible());
+        QCOMPARE(c->records().at(0).at(1).toString(), hash);
+    }
+
+    // Neither password box offers its text as the primary selection (a password box
+    // never copies); the user-name box does, which shows that the platform offers one.
+    void passwordBoxesAreNeverThePrimarySelection_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("how");
+        QTest::addColumn<bool>("offered");
+        for (const auto &[how, name] : {std::pair{primary::Keys, "keys"}, std::pair{primary::Drag, "mouse"},
+                                        std::pair{primary::DoubleClick, "double click"}}) {
+            QTest::addRow("login password, %s", name) << "frmLogin" << "txtPassword" << int(how) << false;
+            QTest::addRow("credentials password, %s", name) << "Form4" << "Text1" << int(how) << false;
+            QTest::addRow("login user name, %s", name) << "frmLogin" << "Text1" << int(how) << true;
+        }
+    }
+    void passwordBoxesAreNeverThePrimarySelection()
+    {
+        if (!primary::supported())
+            QSKIP("the platform has no primary selection (run under X11: xvfb-run)");
+        QFETCH(QString, window);
+        QFETCH(QString, box);
+        QFETCH(int, how);
+        QFETCH(bool, offered);
+        c->credentials({{QStringLiteral("Оля"), QStringLiteral("секрет42")}});
+        QVERIFY(fixture::logIn(QStringLiteral("Оля"), QStringLiteral("секрет42")));
+        QGuiApplication::clipboard()->clear(QClipboard::Selection);
+        forms().show(window);
+        Form *w = forms().loaded(window);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto *target = w->findChild<QLineEdit *>(box);
+        target->setText(QStringLiteral("секрет42"));
+        primary::select(target, primary::How(how));
+        QVERIFY(target->hasSelectedText());
+        QCOMPARE(primary::offered(), offered ? target->selectedText() : QString());
     }
 };
 

@@ -335,6 +335,7 @@ private slots:
         QFETCH(bool, emptiesPassword);
         QFETCH(bool, showsHelp);
         c->credentials({{QStringLiteral("Оля"), QStringLiteral("пароль")}});
+        QVERIFY(fixture::logIn(QStringLiteral("Оля"), QStringLiteral("пароль")));
         auto *f = forms().get<shell::Form4>(QStringLiteral("Form4"));
         forms().show(QStringLiteral("Form4"));
         QVERIFY(QTest::qWaitForWindowActive(f));

@@ -14,6 +14,8 @@
 #include <QToolButton>
 
 using namespace platform;
+using fixture::logIn;
+using fixture::menuShown;
 using fixture::typeText;
 using sqlitefile::containsReadable;
 using sqlitefile::folderBytes;
@@ -22,12 +24,6 @@ namespace {
 
 const QString kTable = QStringLiteral("passwords");
 const QString kField = QStringLiteral("password");
-
-bool menuShown()
-{
-    Form *menu = forms().loaded(QStringLiteral("MnuBook"));
-    return menu && menu->isVisible();
-}
 
 QVariant wrappedKey()
 {
@@ -83,16 +79,6 @@ class TestVaultLogin : public QObject
         forms().resetForTests();
         vault::lock();
         dialogs_test::reset();
-    }
-
-    bool logIn(const QString &name, const QString &password)
-    {
-        auto *login = forms().get<shell::frmLogin>(QStringLiteral("frmLogin"));
-        forms().show(QStringLiteral("frmLogin"));
-        fixture::retype(login->Text1, name);
-        fixture::retype(login->txtPassword, password);
-        QTest::mouseClick(login->cmdOK, Qt::LeftButton);
-        return menuShown();
     }
 
     // Sets a new password in the credentials window, then closes it from its title bar,
