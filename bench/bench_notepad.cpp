@@ -1,6 +1,9 @@
 // The notepad's text box on a 20 MiB file of Russian and Latin lines in code page
 // 1251 with CR LF breaks: open to painted, a typed character, caret moves, search,
 // Ctrl+A, copy and paste of the whole text, save, peak memory, and an empty box's window.
+// Then files of one long line (5 MB and 20 MB): the processor time the open document
+// takes while the user does nothing, and a typed character to painted
+// (--long-lines: these alone).
 //
 //   xvfb-run -s "-screen 0 1280x1024x24" ./build/bench/bench_notepad   (a real paint,
 //                                                   and X11's primary selection)
@@ -19,12 +22,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -82,50 +87,6 @@ qint64 rssKb()
     return statusKb("VmRSS:");
 }
 
-// A document window stand-in: the box filling a shown window.
-struct Window {
-    QWidget window;
-    TextBox *box;
-    PaintCounter counter;
-
-    Window()
-    {
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        box = new TextBox(&window);
-        // The document's font, as its window gives it.
-        box->setFont(platform::designFont(9.75, true));
-        layout->addWidget(box);
-        box->viewport()->installEventFilter(&counter);
-        window.resize(900, 700);
-    }
-    // Runs the event loop until the box has painted once more.
-    void waitForPaint()
-    {
-        const int before = counter.paints;
-        QElapsedTimer t;
-        t.start();
-        while (counter.paints == before && t.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    // Runs the event loop for a while.
-    void runFor(int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    // Runs the event loop until a progressive load is whole.
-    void waitForLoad()
-    {
-        QElapsedTimer t;
-        t.start();
-        while (box->isLoading() && t.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-};
-
 // The process's CPU time: on a busy machine the wall clock also counts the time spent
 // waiting for a processor.
 double cpuMs()
@@ -147,6 +108,69 @@ struct Stopwatch {
     }
     double wallMs() const { return double(wall.nsecsElapsed()) / 1e6; }
     double cpuMsSince() const { return cpuMs() - cpu0; }
+};
+
+// A document window stand-in: the box filling a shown window.
+struct Window {
+    QWidget window;
+    TextBox *box;
+    PaintCounter counter;
+
+    Window()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        box = new TextBox(&window);
+        // The document's font, as its window gives it.
+        box->setFont(platform::designFont(9.75, true));
+        layout->addWidget(box);
+        box->viewport()->installEventFilter(&counter);
+        window.resize(900, 700);
+    }
+    // Shows the window, then reads the file into the box (false when it cannot).
+    bool showAndLoad(const QString &file, Stopwatch *t)
+    {
+        window.show();
+        waitForPaint();
+        t->restart();
+        QString error;
+        if (box->loadFile(file, &error))
+            return true;
+        std::printf("%s\n", qPrintable(error));
+        return false;
+    }
+    // Runs the event loop until the box has painted once more.
+    void waitForPaint()
+    {
+        const int before = counter.paints;
+        QElapsedTimer t;
+        t.start();
+        while (counter.paints == before && t.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    // Runs the event loop for a while.
+    void runFor(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    // Waits in the event loop, as the program does while the user does nothing.
+    void idleFor(int ms)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    // Runs the event loop until a progressive load is whole.
+    void waitForLoad()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (box->isLoading() && t.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
 };
 
 void report(const char *what, const Stopwatch &t, const char *target, int times = 1)
@@ -251,6 +275,55 @@ void pasteMeasures(Window &w)
     w.waitForPaint();
 }
 
+// A file of one line of `bytes` characters: the processor time the open document
+// takes in a second of idling (the caret blinking), and a typed character in the
+// middle of the line until painted.
+void longLineMeasures(const QTemporaryDir &dir, qint64 bytes)
+{
+    const QString file = dir.filePath(QStringLiteral("line.txt"));
+    {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(QByteArray(bytes, 'y')) != bytes)
+            return;
+    }
+    const QByteArray size = QByteArray::number(double(bytes) / 1e6) + " MB line";
+    Window w;
+    Stopwatch t;
+    if (!w.showAndLoad(file, &t))
+        return;
+    w.waitForLoad();
+    w.box->setFocus();
+    w.window.activateWindow();
+    w.waitForPaint();
+    report(("open to the whole " + size + " editable").constData(), t, "-");
+    w.idleFor(1000);
+
+    const int seconds = 3;
+    t.restart();
+    const int paints = w.counter.paints;
+    w.idleFor(seconds * 1000);
+    // Per second of the wall clock: a blink that takes seconds holds the loop past its time.
+    std::printf("%-48s cpu %8.1f ms per s  (target 0; %d paints in %.1f s)\n", ("idle, " + size + " open").constData(),
+                t.cpuMsSince() * 1000 / t.wallMs(), w.counter.paints - paints, t.wallMs() / 1000);
+    std::fflush(stdout);
+
+    w.box->setSelStart(w.box->textLength() / 2);
+    w.waitForPaint();
+    const int keys = 5;
+    double worst = 0;
+    Stopwatch all;
+    for (int i = 0; i < keys; ++i) {
+        Stopwatch one;
+        QTest::keyClick(w.box, Qt::Key_Y);
+        w.waitForPaint();
+        worst = qMax(worst, one.wallMs());
+    }
+    report(("typed character to painted, " + size + " (mean)").constData(), all, "<= 100 ms", keys);
+    std::printf("%-48s wall %8.1f ms\n", ("typed character to painted, " + size + " (worst)").constData(), worst);
+    std::printf("  RSS with the line open %lld MB\n", rssKb() / 1024);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -269,6 +342,12 @@ int main(int argc, char **argv)
     const qsizetype fileAt = args.indexOf(QStringLiteral("--file"));
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir dir;
+    if (args.contains(QStringLiteral("--long-lines"))) {
+        std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
+        for (const qint64 bytes : {qint64(5'000'000), qint64(20'000'000)})
+            longLineMeasures(dir, bytes);
+        return 0;
+    }
     QString file = dir.filePath(QStringLiteral("big.txt"));
     if (writeAt > 0 && writeAt + 1 < args.size())
         file = args.at(writeAt + 1);
@@ -293,15 +372,10 @@ int main(int argc, char **argv)
     }
 
     Window w;
-    w.window.show();
-    w.waitForPaint();
-
     Stopwatch t;
-    QString error;
-    if (!w.box->loadFile(file, &error)) {
-        std::printf("%s\n", qPrintable(error));
+    if (!w.showAndLoad(file, &t))
         return 1;
-    }
+    QString error;
     if (atOnce)
         w.box->finishLoading();
     report("loadFile returned", t, "-");
@@ -368,5 +442,7 @@ int main(int argc, char **argv)
     std::printf("peak RSS at the end %lld MB (the benchmark's own text, clipboard copies and the paste's undo "
                 "included)%s\n",
                 peakRssKb() / 1024, sum < 0 ? " " : "");
+    for (const qint64 bytes : {qint64(5'000'000), qint64(20'000'000)})
+        longLineMeasures(dir, bytes);
     return 0;
 }

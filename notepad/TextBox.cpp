@@ -6,11 +6,16 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include <optional>
 
@@ -105,6 +110,70 @@ constexpr int kSliceStartDelay = 100;
 constexpr qsizetype kPieceBytes = 256 * 1024;
 constexpr int kPiecesAhead = 8;
 
+// A long line keeps what its layout has worked out (the runs of its script, the
+// attributes of its characters, its glyphs) from one use to the next. The editor's
+// layout forgets all of it after each paint, so that every blink of the caret (its
+// rectangle, then its paint) worked through the whole line again.
+void keepLayout(const QTextBlock &block)
+{
+    if (block.length() <= TextBox::kLongLine)
+        return;
+    QTextLayout *layout = block.layout();
+    if (!layout->cacheEnabled())
+        layout->setCacheEnabled(true);
+}
+
+// The last cursor position of a line that stands at or before `x` (from the layout's
+// left). The layout measures a line in 64ths of a pixel in an int, so the x of a
+// position past about 33 million pixels wraps: the search takes an x smaller than one
+// before it for the end, and never bisects blindly over the whole line.
+int positionAt(const QTextLine &line, qreal x)
+{
+    const int end = line.textStart() + line.textLength();
+    int low = line.textStart();
+    qreal lowX = line.cursorToX(low);
+    if (lowX >= x)
+        return low;
+    int high = low;
+    for (int step = 1;; step = step > end / 2 ? end : step * 2) {
+        high = qMin(end, low + step);
+        const qreal highX = line.cursorToX(high);
+        if (highX >= x || highX < lowX)
+            break;
+        if (high == end)
+            return end;
+        low = high;
+        lowX = highX;
+    }
+    while (high - low > 1) {
+        const int mid = low + (high - low) / 2;
+        const qreal midX = line.cursorToX(mid);
+        if (midX >= x || midX < lowX) {
+            high = mid;
+        } else {
+            low = mid;
+            lowX = midX;
+        }
+    }
+    return low;
+}
+
+// The characters of a long line from `from` to `to`, laid out on their own where the
+// line's layout puts them (`x`: the x of `from` in the line).
+void layOutPiece(QTextLayout *piece, const QTextLine &line, qreal x)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    piece->setTextOption(option);
+    piece->setCacheEnabled(true);
+    piece->beginLayout();
+    QTextLine pieceLine = piece->createLine();
+    pieceLine.setLeadingIncluded(true);
+    pieceLine.setLineWidth(qreal(INT_MAX / 256));
+    pieceLine.setPosition(QPointF(x, line.y()));
+    piece->endLayout();
+}
+
 } // namespace
 
 TextBox::TextBox(QWidget *parent)
@@ -121,6 +190,8 @@ TextBox::TextBox(QWidget *parent)
         if (!m_quiet)
             emit changed();
     });
+    // The caret's rectangle is asked for at every blink, even while its line is off view.
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { keepLayout(textCursor().block()); });
 }
 
 namespace {
@@ -187,12 +258,119 @@ void TextBox::settle() const
 
 void TextBox::paintEvent(QPaintEvent *event)
 {
-    QPlainTextEdit::paintEvent(event);
+    if (!paintLongLines(event))
+        QPlainTextEdit::paintEvent(event);
     // The first screen is on view: the rest of the file follows.
     if (m_load && m_load->waitingForPaint) {
         m_load->waitingForPaint = false;
         m_sliceTimer.start(0);
     }
+}
+
+bool TextBox::paintLongLines(QPaintEvent *event)
+{
+    const int viewHeight = viewport()->height();
+    bool any = false;
+    QPointF offset = contentOffset();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid() && offset.y() <= viewHeight; block = block.next()) {
+        if (block.length() > kLongLine) {
+            keepLayout(block);
+            any = true;
+        }
+        offset.ry() += blockBoundingRect(block).height();
+    }
+    if (!any)
+        return false;
+
+    // The editor's own paint, but for the long lines, which are drawn as far as they
+    // are on view.
+    QPainter painter(viewport());
+    offset = contentOffset();
+    QRect er = event->rect();
+    const QRect viewportRect = viewport()->rect();
+    const bool editable = !isReadOnly();
+    const qreal maximumWidth = document()->documentLayout()->documentSize().width();
+    painter.setBrushOrigin(offset);
+    // The right margin stays clear of a selection that runs to the end of a line.
+    const int maxX = int(offset.x() + qMax(qreal(viewportRect.width()), maximumWidth) - document()->documentMargin()
+                         + cursorWidth());
+    er.setRight(qMin(er.right(), maxX));
+    painter.setClipRect(er);
+
+    const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
+    painter.setPen(context.palette.text().color());
+    QTextBlock block = firstVisibleBlock();
+    for (; block.isValid(); block = block.next()) {
+        const QRectF r = blockBoundingRect(block).translated(offset);
+        if (block.isVisible() && r.bottom() >= er.top() && r.top() <= er.bottom()) {
+            QList<QTextLayout::FormatRange> selections;
+            const int blpos = block.position();
+            const int bllen = block.length();
+            for (const QAbstractTextDocumentLayout::Selection &range : context.selections) {
+                const int selStart = range.cursor.selectionStart() - blpos;
+                const int selEnd = range.cursor.selectionEnd() - blpos;
+                if (selStart < bllen && selEnd > 0 && selEnd > selStart)
+                    selections.append({selStart, selEnd - selStart, range.format});
+            }
+            const QTextLayout *layout = block.layout();
+            const bool drawCursor = (editable || (textInteractionFlags() & Qt::TextSelectableByKeyboard))
+                                    && context.cursorPosition >= blpos && context.cursorPosition < blpos + bllen;
+            if (bllen > kLongLine) {
+                // Only the piece of the line on view is drawn, laid out where the
+                // line's layout has it; the caret with it when it stands there.
+                const OnView &view = onView(block, er.translated(-offset.toPoint()));
+                QTextLayout piece(view.text, document()->defaultFont());
+                layOutPiece(&piece, layout->lineAt(0), view.x);
+                QList<QTextLayout::FormatRange> onPiece;
+                for (const QTextLayout::FormatRange &selection : std::as_const(selections)) {
+                    const int start = qMax(0, selection.start - view.from);
+                    const int end = qMin(selection.start + selection.length, bllen) - view.from;
+                    if (end > start)
+                        onPiece.append({start, end - start, selection.format});
+                }
+                piece.draw(&painter, offset + layout->position(), onPiece, er);
+                const int caret = context.cursorPosition - blpos;
+                if (drawCursor && caret >= view.from && caret <= view.from + view.text.size())
+                    piece.drawCursor(&painter, offset + layout->position(), caret - view.from, cursorWidth());
+            } else {
+                layout->draw(&painter, offset, selections, er);
+                if (drawCursor)
+                    layout->drawCursor(&painter, offset, context.cursorPosition - blpos, cursorWidth());
+            }
+        }
+        offset.ry() += r.height();
+        if (offset.y() > viewportRect.height())
+            break;
+    }
+    if (backgroundVisible() && !block.isValid() && offset.y() <= er.bottom()
+        && (centerOnScroll() || verticalScrollBar()->maximum() == verticalScrollBar()->minimum()))
+        painter.fillRect(QRect(QPoint(er.left(), int(offset.y())), er.bottomRight()), palette().window());
+    return true;
+}
+
+const TextBox::OnView &TextBox::onView(const QTextBlock &block, const QRect &clip)
+{
+    // The caret's blinks repaint within the part of the line last found on view.
+    const QTextLayout *layout = block.layout();
+    const QTextLine line = layout->lineAt(0);
+    const qreal left = clip.left() - layout->position().x();
+    const qreal right = clip.right() + 1 - layout->position().x();
+    OnView &view = m_onView;
+    if (view.layout == layout && view.revision == m_revision && view.width == line.naturalTextWidth()
+        && view.left <= left && right <= view.right)
+        return view;
+    // Two more characters on each side for glyphs that overhang.
+    int from = positionAt(line, left);
+    int to = positionAt(line, right) + 1;
+    for (int i = 0; i < 2; ++i) {
+        from = layout->previousCursorPosition(from);
+        to = layout->nextCursorPosition(to);
+    }
+    QTextCursor piece(block);
+    piece.setPosition(block.position() + from);
+    piece.setPosition(block.position() + qMin(to, block.length() - 1), QTextCursor::KeepAnchor);
+    view = OnView {layout, m_revision, line.naturalTextWidth(), left, right, from, line.cursorToX(from), piece.selectedText()};
+    return view;
 }
 
 void TextBox::resizeEvent(QResizeEvent *event)

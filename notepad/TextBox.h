@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <memory>
@@ -81,6 +82,10 @@ public:
     // of the file's first break.
     Break newBreak() const { return m_newBreak; }
 
+    // A line longer than this (in editor characters) keeps its layout between paints
+    // and is drawn only as far as it is on view.
+    static constexpr int kLongLine = 1 << 15;
+
 signals:
     // Every change of the text (typed or by code).
     void changed();
@@ -127,6 +132,22 @@ private:
     void endLoad();
     void abandonLoad();
     void settle() const;
+    // Paints the view when a long line is on it: the editor's own paint would draw the
+    // whole of that line, and lay it out afresh, at every blink of the caret.
+    bool paintLongLines(QPaintEvent *event);
+    // The piece of a long line that a paint shows (clip in the view's coordinates).
+    struct OnView {
+        const QTextLayout *layout = nullptr;
+        quint64 revision = 0;
+        qreal width = 0;
+        qreal left = 0; // the x range of the line that the piece covers
+        qreal right = 0;
+        int from = 0;   // its first character in the line
+        qreal x = 0;    // where the line has it
+        QString text;
+    };
+    const OnView &onView(const QTextBlock &block, const QRect &clip);
+    OnView m_onView;
     // The text between two editor positions, line breaks as stored.
     QString textBetween(int start, int end) const;
 

@@ -11,6 +11,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QMimeData>
+#include <QPainter>
+#include <QPicture>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -18,6 +20,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <csignal>
@@ -51,6 +55,23 @@ QByteArray allBytes()
     for (int b = 0; b < 256; ++b)
         bytes.append(char(b));
     return bytes;
+}
+
+// A box painted by the editor's own paint alone, to compare with.
+class EditorPaintedBox : public TextBox
+{
+protected:
+    void paintEvent(QPaintEvent *event) override { QPlainTextEdit::paintEvent(event); }
+};
+
+// A long line of words, Russian and Latin.
+QString longLine(int length)
+{
+    QString line;
+    for (int i = 0; line.size() < length; ++i)
+        line += (i % 3 ? QStringLiteral("слово ") : QStringLiteral("word%1 ").arg(i));
+    line.truncate(length);
+    return line;
 }
 
 // A box whose offer of its selection the tests can take as the editor does.
@@ -1058,6 +1079,77 @@ private slots:
         QTest::keyClick(box.get(), Qt::Key_Backspace);
         QCOMPARE(saved(*box), QByteArray("one\noktwo\r\nthre"));
         QCOMPARE(box->lineBreak(1), QStringLiteral("\r\n"));
+    }
+
+    // A long line is drawn as far as it is on view, and looks as the editor draws it:
+    // scrolled anywhere along it, with a selection in, across or beyond the view.
+    void longLinesPaintAsTheEditorDoes_data()
+    {
+        QTest::addColumn<int>("scroll");      // the view's horizontal scroll, in pixels
+        QTest::addColumn<int>("selStart");    // in editor characters
+        QTest::addColumn<int>("selLength");
+        QTest::newRow("start, nothing selected") << 0 << 0 << 0;
+        QTest::newRow("start, selection on view") << 0 << 5 << 30;
+        QTest::newRow("middle, selection from off view") << 100000 << 100 << 40000;
+        QTest::newRow("middle, selection on to the next line") << 200000 << 30000 << 12775;
+        QTest::newRow("end, selection of the break") << 1000000 << 40000 << 2769;
+    }
+    void longLinesPaintAsTheEditorDoes()
+    {
+        QFETCH(int, scroll);
+        QFETCH(int, selStart);
+        QFETCH(int, selLength);
+        const QString text = QStringLiteral("short\r\n") + longLine(TextBox::kLongLine + 10000)
+                             + QStringLiteral("\r\nnext line\r\n");
+        TextBox box;
+        EditorPaintedBox editor;
+        for (TextBox *b : {&box, static_cast<TextBox *>(&editor)}) {
+            b->resize(400, 200);
+            b->show();
+            b->replaceSelection(text);
+            b->finishLoading();
+            QTextCursor c = b->textCursor();
+            c.setPosition(6 + selStart);
+            c.setPosition(6 + selStart + selLength, QTextCursor::KeepAnchor);
+            b->setTextCursor(c);
+            b->horizontalScrollBar()->setValue(scroll);
+        }
+        QCOMPARE(box.horizontalScrollBar()->value(), editor.horizontalScrollBar()->value());
+        const QImage painted = box.viewport()->grab().toImage();
+        const QImage expected = editor.viewport()->grab().toImage();
+        if (painted != expected) {
+            painted.save(path(QStringLiteral("painted.png")));
+            expected.save(path(QStringLiteral("expected.png")));
+        }
+        QVERIFY(painted == expected);
+    }
+
+    // Painting a long line hands the painter what is on view, not the whole line, and
+    // the line keeps its layout between paints: the caret's blinks neither lay it out
+    // nor draw it whole again. A short line keeps nothing.
+    void longLinesPaintWhatIsOnView()
+    {
+        const QString text = QStringLiteral("short\r\n") + longLine(300000);
+        TextBox box;
+        EditorPaintedBox editor;
+        qint64 recorded[2] = {};
+        int i = 0;
+        for (TextBox *b : {&box, static_cast<TextBox *>(&editor)}) {
+            b->resize(400, 200);
+            b->show();
+            b->replaceSelection(text);
+            b->finishLoading();
+            b->setSelStart(100);
+            QPicture picture;
+            QPainter painter(&picture);
+            b->viewport()->render(&painter);
+            painter.end();
+            recorded[i++] = picture.size();
+        }
+        QVERIFY2(recorded[0] * 20 < recorded[1], qPrintable(QStringLiteral("%1 bytes drawn against the editor's %2")
+                                                                 .arg(recorded[0]).arg(recorded[1])));
+        QVERIFY(box.document()->lastBlock().layout()->cacheEnabled());
+        QVERIFY(!box.document()->firstBlock().layout()->cacheEnabled());
     }
 
     void unencodableCharacterFailsTheSave()
