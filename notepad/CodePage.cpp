@@ -119,7 +119,7 @@ QString CodePage::decode(QByteArrayView bytes, bool *exact) const
             out[i] = m_toChar[in[i]];
         return text;
     }
-    QStringDecoder decoder(m_latin1.constData(), QStringDecoder::Flag::Stateless);
+    QStringDecoder decoder(m_latin1.constData(), QStringDecoder::Flag::Stateless | decoderFlags(bytes));
     QString text = decoder.decode(bytes);
     if (exact) {
         QStringEncoder encoder(m_latin1.constData(), QStringEncoder::Flag::Stateless);
@@ -127,6 +127,43 @@ QString CodePage::decode(QByteArrayView bytes, bool *exact) const
         *exact = !decoder.hasError() && !encoder.hasError() && back == bytes;
     }
     return text;
+}
+
+void CodePage::decodeInPieces(QByteArrayView bytes, qsizetype size, const std::function<void(QStringView)> &take) const
+{
+    if (!m_valid)
+        return;
+    size = qMax(qsizetype(1), size);
+    if (m_singleByte) {
+        for (qsizetype at = 0; at < bytes.size(); at += size)
+            take(decode(bytes.sliced(at, qMin(size, bytes.size() - at))));
+        return;
+    }
+    // One decoder over all the pieces: a character cut between two pieces comes whole
+    // with the second (bytes of one cut off at the very end give nothing).
+    QStringDecoder decoder(m_latin1.constData(), decoderFlags(bytes));
+    QString buffer;
+    for (qsizetype at = 0; at < bytes.size(); at += size) {
+        const QByteArrayView piece = bytes.sliced(at, qMin(size, bytes.size() - at));
+        const qsizetype need = decoder.requiredSpace(piece.size());
+        if (buffer.size() < need)
+            buffer.resize(need);
+        const QChar *end = decoder.appendToBuffer(buffer.data(), piece);
+        take(QStringView(buffer.constData(), end));
+    }
+}
+
+QStringDecoder::Flags CodePage::decoderFlags(QByteArrayView bytes) const
+{
+    // A byte order mark stays in the text as U+FEFF, so that a save writes it back.
+    // Under that flag Qt reads "UTF-16" in the machine's order whatever the mark says:
+    // the mark of the other order reads as U+FFFE. Such a file is read as Qt reads it
+    // without the flag, in the order of its mark; the mark goes, and a save would
+    // write the machine's order (decode() tells that the bytes do not come back).
+    const QStringDecoder::Flags keepMark = QStringDecoder::Flag::ConvertInitialBom;
+    QStringDecoder start(m_latin1.constData(), QStringDecoder::Flag::Stateless | keepMark);
+    const QString first = start.decode(bytes.first(qMin(bytes.size(), qsizetype(8))));
+    return first.startsWith(QChar(0xFFFE)) ? QStringDecoder::Flags() : keepMark;
 }
 
 bool CodePage::encode(QStringView text, QByteArray *out, qsizetype *badIndex) const

@@ -1,12 +1,15 @@
 #pragma once
 // The code page of the notepad's text files: one byte per character both ways for a
 // single-byte code page (every byte value included), or Qt's converter for one with
-// multi-byte characters. Line breaks go through it like every other character.
+// multi-byte characters. Line breaks go through it like every other character, and so
+// does a byte order mark: it reads as the character U+FEFF and writes back as it was.
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace notepad {
@@ -33,6 +36,9 @@ public:
     // multi-byte code page, *exact (when given) tells whether encoding the text gives
     // the same bytes back (a byte that is no character, a byte order mark, ...).
     QString decode(QByteArrayView bytes, bool *exact = nullptr) const;
+    // The text of the bytes as decode() reads them whole, given to `take` piece by
+    // piece, each the text of about `size` bytes and valid only during its call.
+    void decodeInPieces(QByteArrayView bytes, qsizetype size, const std::function<void(QStringView)> &take) const;
 
     // Appends the text's bytes to *out; false when a character cannot be written, with
     // its index, and *out as it was.
@@ -40,6 +46,7 @@ public:
 
 private:
     explicit CodePage(const QString &name);
+    QStringDecoder::Flags decoderFlags(QByteArrayView bytes) const;
 
     QString m_name;
     QByteArray m_latin1;

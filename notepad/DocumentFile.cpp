@@ -1,5 +1,6 @@
 #include "notepad/DocumentFile.h"
 
+#include "notepad/BreakIndex.h"
 #include "platform/AtomicFile.h"
 #include "platform/RegularFile.h"
 
@@ -14,6 +15,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace notepad::DocumentFile {
 
@@ -49,6 +52,14 @@ QByteArray encoded(const CodePage &codePage, QStringView text)
     return bytes;
 }
 
+// The characters that begin a line in the editor: CR and LF (a CR LF counts once), the
+// breaks of the editor's own, and the line separator, which breaks a line inside its
+// block and costs about as much as a block.
+bool isLineChar(char16_t c)
+{
+    return c == u'\n' || c == u'\r' || c == 0x2028 || isEditorBreak(c);
+}
+
 // The line breaks of the text before index i: CR LF counts once.
 qsizetype breaksBefore(QStringView text, qsizetype i)
 {
@@ -79,27 +90,52 @@ QString describeChar(QStringView text, qsizetype i)
 
 qint64 lineCount(QByteArrayView bytes, const CodePage &codePage)
 {
-    const QByteArray lf = encoded(codePage, u"\n");
-    const QByteArray cr = encoded(codePage, u"\r");
-    if (lf.size() == 1 && cr.size() == 1) {
-        // One byte each: the LFs and the CRs are counted by the library's scans, and
-        // each CR LF, found from the CRs alone, counts once.
-        const char l = lf.at(0);
-        const char c = cr.at(0);
-        const char *p = bytes.data();
-        const char *end = p + bytes.size();
-        qint64 breaks = 0;
-        for (const char *at = p; (at = static_cast<const char *>(std::memchr(at, l, size_t(end - at)))) != nullptr; ++at)
-            ++breaks;
-        for (const char *at = p; (at = static_cast<const char *>(std::memchr(at, c, size_t(end - at)))) != nullptr; ++at) {
-            if (at + 1 == end || at[1] != l)
-                ++breaks;
+    if (bytes.isEmpty() || !codePage.isValid())
+        return 1;
+    qint64 breaks = 0;
+    if (codePage.isSingleByte()) {
+        // A break is one byte: each is counted by the library's scans, and a CR LF,
+        // found from the CRs alone, counts once.
+        const QByteArray lf = encoded(codePage, u"\n");
+        const QByteArray cr = encoded(codePage, u"\r");
+        const char *const begin = bytes.data();
+        const char *const end = begin + bytes.size();
+        const auto scan = [&](char byte, auto &&found) {
+            for (const char *at = begin; (at = static_cast<const char *>(std::memchr(at, byte, size_t(end - at)))) != nullptr; ++at)
+                found(at);
+        };
+        static const std::vector<char16_t> lineChars = [] {
+            std::vector<char16_t> chars;
+            for (char32_t c = 0; c <= 0xFFFF; ++c) {
+                if (isLineChar(char16_t(c)))
+                    chars.push_back(char16_t(c));
+            }
+            return chars;
+        }();
+        for (const char16_t c : lineChars) {
+            const QByteArray byte = encoded(codePage, QStringView(&c, 1));
+            if (byte.size() == 1)
+                scan(byte.at(0), [&](const char *) { ++breaks; });
+        }
+        if (lf.size() == 1 && cr.size() == 1) {
+            scan(cr.at(0), [&](const char *at) {
+                if (at + 1 != end && at[1] == lf.at(0))
+                    --breaks;
+            });
         }
         return breaks + 1;
     }
-    if (lf.isEmpty() || cr.isEmpty())
-        return 1;
-    return 1 + bytes.count(lf) + bytes.count(cr) - bytes.count(cr + lf);
+    // A multi-byte code page is read as the load reads it, a piece at a time: exact
+    // whatever its characters look like in bytes, and no copy of the whole text.
+    bool afterCr = false;
+    codePage.decodeInPieces(bytes, qsizetype(1) << 20, [&](QStringView text) {
+        for (const QChar c : text) {
+            if (isLineChar(c.unicode()) && !(afterCr && c == u'\n'))
+                ++breaks;
+            afterCr = c == u'\r';
+        }
+    });
+    return breaks + 1;
 }
 
 bool read(const QString &path, const CodePage &codePage, QByteArray *bytes, QString *error)

@@ -18,8 +18,9 @@ namespace notepad::DocumentFile {
 constexpr qint64 kMaxCost = qint64(256) << 20;
 constexpr qint64 kLineCost = 15;
 
-// The lines the bytes hold in the code page: one more than their line breaks (CR LF,
-// LF or CR, each as the code page writes it).
+// The lines the bytes hold in the code page, as the editor takes them: one more than
+// their line breaks (CR LF, LF or CR, each as the code page writes it, and every other
+// character that begins a line in the editor: U+2028, U+2029, ...).
 qint64 lineCount(QByteArrayView bytes, const CodePage &codePage);
 
 // Reads the file at path whole into *bytes. False, with the message to show in *error

@@ -104,6 +104,46 @@ private slots:
         QCOMPARE(out, QByteArray("\xd0\x9f\xd1\x80\xd0\xb8"));
     }
 
+    // A byte order mark reads as U+FEFF and so writes back; only a mark that the code
+    // page cannot write back (the other byte order of "UTF-16") is read by its order
+    // and said to change.
+    void byteOrderMarks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("exact");
+        QTest::newRow("UTF-8") << "UTF-8" << QByteArray("\xef\xbb\xbf" "a") << QStringLiteral("\uFEFFa") << true;
+        QTest::newRow("UTF-8, a mark inside") << "UTF-8" << QByteArray("a\xef\xbb\xbf") << QStringLiteral("a\uFEFF") << true;
+        QTest::newRow("UTF-16LE") << "UTF-16LE" << QByteArray("\xff\xfe" "a\0", 4) << QStringLiteral("\uFEFFa") << true;
+        QTest::newRow("UTF-16BE") << "UTF-16BE" << QByteArray("\xfe\xff\0a", 4) << QStringLiteral("\uFEFFa") << true;
+        QTest::newRow("UTF-16, the machine's order") << "UTF-16" << QByteArray("\xff\xfe" "a\0", 4) << QStringLiteral("\uFEFFa") << true;
+        QTest::newRow("UTF-16, the other order") << "UTF-16" << QByteArray("\xfe\xff\0a", 4) << QStringLiteral("a") << false;
+        QTest::newRow("windows-1251, three letters") << "windows-1251" << QByteArray("\xef\xbb\xbf" "a") << QStringLiteral("п»їa") << true;
+        QTest::newRow("GB18030") << "GB18030" << QByteArray("\x84\x31\x95\x33" "a") << QStringLiteral("\uFEFFa") << true;
+    }
+    void byteOrderMarks()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(bool, exact);
+        const auto cp = CodePage::forName(name);
+        bool isExact = !exact;
+        QCOMPARE(cp->decode(bytes, &isExact), text);
+        QCOMPARE(isExact, exact);
+        // Read in pieces, a byte at a time, it is the same text.
+        QString pieces;
+        cp->decodeInPieces(bytes, 1, [&pieces](QStringView piece) { pieces += piece; });
+        QCOMPARE(pieces, text);
+        if (exact) {
+            QByteArray back;
+            qsizetype bad = -1;
+            QVERIFY(cp->encode(text, &back, &bad));
+            QCOMPARE(back, bytes);
+        }
+    }
+
     void unknownName()
     {
         const auto cp = CodePage::forName(QStringLiteral("no-such-code-page"));

@@ -231,6 +231,56 @@ private slots:
         }
     }
 
+    // A byte order mark is a character of the file like any other: no warning, and a
+    // save, with an edit or without, writes it back as it was; a file without one
+    // gets none.
+    void byteOrderMarkComesBack_data()
+    {
+        QTest::addColumn<QString>("codePage");
+        QTest::addColumn<QByteArray>("mark");
+        QTest::addColumn<QString>("text");
+        const QString text = QStringLiteral("Привет,\r\nмир");
+        QTest::newRow("UTF-8 with a mark") << "UTF-8" << QByteArray("\xef\xbb\xbf") << text;
+        QTest::newRow("UTF-8 without") << "UTF-8" << QByteArray() << text;
+        QTest::newRow("UTF-16LE with a mark") << "UTF-16LE" << QByteArray("\xff\xfe") << text;
+        QTest::newRow("UTF-16LE without") << "UTF-16LE" << QByteArray() << text;
+        QTest::newRow("UTF-16BE with a mark") << "UTF-16BE" << QByteArray("\xfe\xff") << text;
+        QTest::newRow("UTF-16 with a little-endian mark") << "UTF-16" << QByteArray("\xff\xfe") << text;
+        QTest::newRow("UTF-32LE with a mark") << "UTF-32LE" << QByteArray("\xff\xfe\0\0", 4) << text;
+        // In a single-byte code page the bytes of a UTF-8 mark are three letters.
+        QTest::newRow("windows-1251, a UTF-8 mark") << "windows-1251" << QByteArray("\xef\xbb\xbf") << text;
+    }
+    void byteOrderMarkComesBack()
+    {
+        QFETCH(QString, codePage);
+        QFETCH(QByteArray, mark);
+        QFETCH(QString, text);
+        const auto cp = notepad::CodePage::forName(codePage);
+        const auto encode = [&cp](const QString &chars) {
+            QByteArray out;
+            qsizetype bad = -1;
+            return cp->encode(chars, &out, &bad) ? out : QByteArray("?");
+        };
+        const QByteArray file = mark + encode(text);
+        const QString path = run.path(QStringLiteral("marked.txt"));
+        QVERIFY(writeBytes(path, file));
+        QSettings ini(platform::settings::iniPath(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Notepad/CodePage"), codePage);
+        ini.sync();
+        frmNotePad *doc = openFile(path);
+        QVERIFY(doc);
+        QTRY_VERIFY(!doc->Text1->isLoading());
+        QVERIFY2(doc->Text1->toPlainText().endsWith(QStringLiteral("Привет,\nмир")), qPrintable(doc->Text1->toPlainText()));
+        doc->mnuFSave->trigger();
+        QCOMPARE(bytes(path), file);
+        doc->Text1->moveCursor(QTextCursor::End);
+        type(doc, QStringLiteral("!"));
+        doc->mnuFSave->trigger();
+        ini.remove(QStringLiteral("Notepad"));
+        QCOMPARE(bytes(path), file + encode(QStringLiteral("!")));
+        QVERIFY(boxes().isEmpty());
+    }
+
     void saveOnFileDocumentWritesItsRealPath()
     {
         const QString path = run.path(QStringLiteral("notes.txt"));

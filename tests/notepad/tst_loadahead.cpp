@@ -92,6 +92,11 @@ private slots:
             << QString::fromUtf8("one\ntwo\nthr\xef\xbf\xbd\nfour\xef\xbf\xbd\n") << "LLLL" << int(Break::Lf)
             << "Some bytes of this file are not characters of the code page UTF-8: "
                "saving the file would change them.";
+        // A byte order mark is a character that saves back as it was, at the start of
+        // the file and at the start of any piece.
+        QTest::newRow("byte order marks") << "UTF-8" << QByteArray("\xef\xbb\xbf" "ab\n\xef\xbb\xbf" "cd") << qsizetype(3)
+                                          << QStringLiteral("\uFEFFab\n\uFEFFcd") << QStringLiteral("\uFEFFab\n\uFEFFcd") << "L"
+                                          << int(Break::Lf) << QString();
     }
     void piecesMakeTheWholeFile()
     {

@@ -1262,6 +1262,23 @@ private slots:
         QTest::newRow("CR, CR LF, LF, LF CR") << "windows-1251" << QByteArray("\r\r\n\n\n\r") << qint64(6);
         QTest::newRow("UTF-16LE") << "UTF-16LE" << QByteArray("a\0\r\0\n\0b\0\n\0", 10) << qint64(3);
         QTest::newRow("IBM037") << "IBM037" << QByteArray("\xc1\x25\xc2\x0d\x25\x0a") << qint64(3);
+        // Every character that begins a line in the editor counts, in the code page's
+        // own bytes, and only there.
+        QTest::newRow("UTF-8, separators and the editor's own breaks")
+            << "UTF-8" << QByteArray("a\xe2\x80\xa9" "b\xe2\x80\xa8" "c\xef\xb7\x90" "d\xef\xb7\x91" "e\r\n") << qint64(6);
+        QTest::newRow("UTF-8, no breaks: NEL, VT, FF, no-break space, U+FDD2")
+            << "UTF-8" << QByteArray("\xc2\x85\x0b\x0c\xc2\xa0\xef\xb7\x92") << qint64(1);
+        QTest::newRow("UTF-16LE, separators") << "UTF-16LE" << QByteArray("\x29\x20\x28\x20\r\0\n\0", 8) << qint64(4);
+        QTest::newRow("UTF-16LE, the bytes of LF across two characters")
+            << "UTF-16LE" << QByteArray("\x41\x0a\x00\x4e", 4) << qint64(1);
+        QTest::newRow("UTF-16BE, separators") << "UTF-16BE" << QByteArray("\x20\x29\0\r\x20\x28", 6) << qint64(4);
+        QTest::newRow("UTF-16, big-endian by its mark")
+            << "UTF-16" << QByteArray("\xfe\xff\x20\x29\0\n\0a", 8) << qint64(3);
+        QTest::newRow("GB18030, separators") << "GB18030" << QByteArray("a\x81\x36\xa6\x36\x81\x36\xa6\x35") << qint64(3);
+        QTest::newRow("windows-1251, a separator's UTF-8 bytes are letters")
+            << "windows-1251" << QByteArray("\xe2\x80\xa9\xe2\x80\xa8") << qint64(1);
+        QTest::newRow("UTF-8, CR LF and a separator cut between the pieces read")
+            << "UTF-8" << QByteArray((1 << 20) - 1, 'a') + "\r\n" + QByteArray((1 << 20) - 3, 'b') + "\xe2\x80\xa9" << qint64(3);
     }
     void lineCount()
     {
@@ -1271,19 +1288,34 @@ private slots:
         QCOMPARE(DocumentFile::lineCount(bytes, *CodePage::forName(codePage)), lines);
     }
 
-    // A file of empty lines at the bound opens; one line more does not.
+    // A file of nothing but breaks at the bound opens; one break more does not.
+    void lineBound_data()
+    {
+        QTest::addColumn<QString>("codePage");
+        QTest::addColumn<QChar>("brk");
+        QTest::newRow("windows-1251, LF") << "windows-1251" << QChar(u'\n');
+        QTest::newRow("UTF-8, paragraph separators") << "UTF-8" << QChar(0x2029);
+        QTest::newRow("UTF-8, line separators") << "UTF-8" << QChar(0x2028);
+        QTest::newRow("UTF-16LE, paragraph separators") << "UTF-16LE" << QChar(0x2029);
+        QTest::newRow("UTF-16LE, line separators") << "UTF-16LE" << QChar(0x2028);
+    }
     void lineBound()
     {
+        QFETCH(QString, codePage);
+        QFETCH(QChar, brk);
         using DocumentFile::kLineCost;
         using DocumentFile::kMaxCost;
-        const qint64 breaks = (kMaxCost - kLineCost) / (1 + kLineCost);
-        const auto cp = CodePage::forName(QStringLiteral("windows-1251"));
+        const auto cp = CodePage::forName(codePage);
+        QByteArray one;
+        qsizetype bad = -1;
+        QVERIFY(cp->encode(QString(brk), &one, &bad));
+        const qint64 breaks = (kMaxCost - kLineCost) / (one.size() + kLineCost);
         QByteArray bytes;
         QString error;
-        const QString atBound = write(QStringLiteral("at.txt"), QByteArray(breaks, '\n'));
+        const QString atBound = write(QStringLiteral("at.txt"), one.repeated(breaks));
         QVERIFY2(DocumentFile::read(atBound, *cp, &bytes, &error), qPrintable(error));
-        QCOMPARE(bytes.size(), breaks);
-        const QString over = write(QStringLiteral("over.txt"), QByteArray(breaks + 1, '\n'));
+        QCOMPARE(bytes.size(), breaks * one.size());
+        const QString over = write(QStringLiteral("over.txt"), one.repeated(breaks + 1));
         QVERIFY(!DocumentFile::read(over, *cp, &bytes, &error));
         QVERIFY2(error.startsWith(QStringLiteral("Can't open file: %1\nThe file has too many lines").arg(over)), qPrintable(error));
         QVERIFY(bytes.isEmpty());
