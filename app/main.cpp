@@ -3,6 +3,7 @@
 #include "platform/Forms.h"
 #include "platform/Locale.h"
 #include "platform/Settings.h"
+#include "platform/Units.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -13,6 +14,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.ico")));
+    // One face throughout: the designed one, for boxes, dialogs and menus too.
+    platform::useDefaultFont();
     // Qt's own texts (box buttons, file dialogs, context menus) in Russian, whatever the system's language.
     platform::loadQtTranslations();
     // The program ends when no window is loaded any more, not when the last one hides.

@@ -5,7 +5,6 @@
 #include "platform/Controls.h"
 #include "platform/Units.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -57,17 +56,14 @@ frmFind::frmFind()
     : Form(QString::fromLatin1(kName))
 {
     setWindowTitle(QStringLiteral("Поик"));
-    // No font of its own: the platform's default font for the dialog and its controls.
-    setFont(QApplication::font());
+    // No font of its own: the dialog and its controls are in the application's default font.
     setClientTwips(4680, 1590);
     placeTwips(3375, 3840);
 
     Label1 = new Label(this, QStringLiteral("Label1"), QStringLiteral("&Искать :"), 120, 180, 855, 255);
-    Label1->setFont(QApplication::font());
     Label1->setBackColour(kMenuColour);
     Label1->setForeColour(kWindowText);
     Text1 = makeTextBox(this, QStringLiteral("Text1"), 1020, 120, 2295, 315);
-    Text1->setFont(QApplication::font());
     Text1->setStyleSheet(QStringLiteral("QLineEdit { border: %1; }").arg(kFlatBorder));
     Label1->setBuddy(Text1);
 
@@ -100,7 +96,6 @@ frmFind::frmFind()
     cmdcancel = makeButton(this, QStringLiteral("cmdcancel"), QStringLiteral("&Отмена"), 3480, 600, 1095, 375);
     // Flat buttons: one face colour, no gradient and no raised edge; pressed, a darker face.
     for (QPushButton *b : {cmdFind, cmdcancel}) {
-        b->setFont(QApplication::font());
         b->setStyleSheet(QStringLiteral("QPushButton { border: %1; background: palette(button); }"
                                         "QPushButton:pressed { background: palette(mid); }")
                              .arg(kFlatBorder));

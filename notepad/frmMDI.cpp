@@ -30,7 +30,7 @@ frmMDI::frmMDI()
     // Its own menus; no shortcut keys.
     menuBar = makeMenuBar(this);
     auto addMenu = [this](const QString &name, const QString &title) {
-        QMenu *menu = makeMenu(this, name, title, this);
+        QMenu *menu = makeMenu(name, title, this);
         m_ownMenus.append(menu);
         return menu;
     };
@@ -387,8 +387,6 @@ void frmMDI::updateMenuBar()
     if (wanted == m_shownMenus && menuBar->actions().size() == wanted.size())
         return;
     menuBar->clear();
-    // The bar is drawn in the font of the window whose menus it shows, as they are.
-    menuBar->setFont(document ? document->font() : font());
     for (QMenu *menu : wanted)
         menuBar->addMenu(menu);
     m_shownMenus = wanted;

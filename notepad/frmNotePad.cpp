@@ -38,9 +38,9 @@ frmNotePad::frmNotePad()
     fillText1();
 
     // The menu bar, in its designed order; the frame shows it while this window is active.
-    // The menus are popups of their own, in this window's font, deleted with it.
+    // The menus are popups of their own, deleted with it.
     auto addMenu = [this](const QString &name, const QString &title) {
-        QMenu *menu = makeMenu(this, name, title);
+        QMenu *menu = makeMenu(name, title);
         m_menus.append(menu);
         return menu;
     };

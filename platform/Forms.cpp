@@ -34,6 +34,8 @@ Form::Form(const QString &name)
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.ico")));
+    // A test's windows, made without the program's start, look as the program's do.
+    useDefaultFont();
     setFont(designFont());
 }
 

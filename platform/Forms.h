@@ -32,7 +32,8 @@ enum class Border {
     FixedDialog, // fixed size, no minimise/maximise, no taskbar button
 };
 
-// Base of every window of the program.
+// Base of every window of the program. A window is in the designed face at 8.25 points,
+// regular, the application's default font (useDefaultFont), which its making sets.
 class Form : public QWidget
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "platform/Units.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -13,29 +14,30 @@ QMenuBar *makeMenuBar(QWidget *window)
     auto *bar = new QMenuBar(window);
     bar->setObjectName(QStringLiteral("menuBar"));
     bar->setNativeMenuBar(false);
-    bar->setFont(window->font());
+    // Its own font, so that a window with a bold one does not pass it on.
+    bar->setFont(QApplication::font());
     return bar;
 }
 
-QMenu *makeMenu(const QWidget *window, const QString &name, const QString &caption, QWidget *parent)
+QMenu *makeMenu(const QString &name, const QString &caption, QWidget *parent)
 {
     auto *menu = new QMenu(caption, parent);
     menu->setObjectName(name);
     menu->menuAction()->setObjectName(name);
-    menu->setFont(window->font());
+    menu->setFont(QApplication::font());
     return menu;
 }
 
 QMenu *addMenu(QMenuBar *bar, const QString &name, const QString &caption)
 {
-    QMenu *menu = makeMenu(bar, name, caption, bar);
+    QMenu *menu = makeMenu(name, caption, bar);
     bar->addMenu(menu);
     return menu;
 }
 
 QMenu *addSubmenu(QMenu *menu, const QString &name, const QString &caption)
 {
-    QMenu *submenu = makeMenu(menu, name, caption, menu);
+    QMenu *submenu = makeMenu(name, caption, menu);
     menu->addMenu(submenu);
     return submenu;
 }

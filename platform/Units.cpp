@@ -68,4 +68,11 @@ QFont designFont(double points, bool bold, bool italic)
     return f;
 }
 
+void useDefaultFont()
+{
+    // Class fonts of the desktop's theme (menus, buttons) go with the general one.
+    if (const QFont designed = designFont(); QApplication::font() != designed)
+        QApplication::setFont(designed);
+}
+
 } // namespace platform

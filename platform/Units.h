@@ -28,4 +28,10 @@ void paintText(QWidget *widget, quint32 value);
 constexpr double kDesignPoints = 8.25; // the size of the designed texts unless one is given
 QFont designFont(double points = kDesignPoints, bool bold = false, bool italic = false);
 
+// Makes the designed face at 8.25 points, regular, the application's default font: every
+// text whose look no design gives (buttons, message and input boxes, file dialogs, menu
+// bars and drop-downs) takes it, so a window shows one face. Every window calls it as it
+// is made; the program calls it at start, before any box can show.
+void useDefaultFont();
+
 } // namespace platform

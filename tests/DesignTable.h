@@ -1,7 +1,9 @@
 #pragma once
 // What the design tables of the windows share: a control's text as the user reads it,
 // a window's client area, and the checks of a window, of a control's place and of a
-// look (font and colours), each against values in twips and 0x00BBGGRR colours.
+// look (font and colours), each against values in twips and 0x00BBGGRR colours; and the
+// tables of controls and of looks, their columns and the check of a row.
+#include "platform/Forms.h"
 #include "platform/Units.h"
 
 #include <QAbstractButton>
@@ -105,6 +107,57 @@ inline void checkLook(QWidget *w, double points, bool bold, bool italic, qint64 
         QVERIFY(w->autoFillBackground());
         QCOMPARE(w->palette().color(QPalette::Window), expected(back, QPalette::Window));
     }
+}
+
+// The control of the window, which its use loads.
+inline QWidget *control(const QString &window, const QString &name)
+{
+    platform::Form *f = platform::forms().form(window);
+    return f ? f->findChild<QWidget *>(name) : nullptr;
+}
+
+// A table of controls: each control's text and place in its window.
+inline void controlColumns()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text"); // null: not checked (bound boxes, pictures)
+    QTest::addColumn<QRect>("place");  // twips, in the control that holds it
+}
+inline void checkControlRow()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QRect, place);
+    QWidget *w = control(window, name);
+    QVERIFY2(w, qPrintable(name));
+    checkPlace(w, place);
+    if (!text.isNull())
+        QCOMPARE(textOf(w), text);
+}
+
+// A table of looks: each control's font and colours.
+inline void lookColumns()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<qint64>("fore");
+    QTest::addColumn<qint64>("back"); // an opaque back of that colour
+}
+inline void checkLookRow()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, name);
+    QFETCH(double, points);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(qint64, fore);
+    QFETCH(qint64, back);
+    checkLook(control(window, name), points, bold, italic, fore, back);
 }
 
 } // namespace design

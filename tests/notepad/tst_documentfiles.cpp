@@ -320,6 +320,8 @@ private slots:
         QCOMPARE(fileDialogs()[0].kind, platform::FileDialogKind::Save);
         QCOMPARE(doc->Caption(), caption);
         QVERIFY(MDINOTE1::IsChanged(doc));
+        // A cancelled dialog writes nothing and says nothing.
+        QVERIFY(boxes().isEmpty());
 
         const QString path = run.path(QStringLiteral("Текст.txt"));
         answerFileDialog(path);

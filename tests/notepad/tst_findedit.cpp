@@ -159,6 +159,8 @@ private slots:
         QVERIFY(find && find->isVisible());
         QCOMPARE(find->windowTitle(), QStringLiteral("Поик"));
         QCOMPARE(find->size(), QSize(platform::twips(4680), platform::twips(1590)));
+        // At its designed place on the screen, not centred.
+        QCOMPARE(find->pos(), QPoint(platform::twips(3375), platform::twips(3840)));
         QCOMPARE(find->Label1->text(), QStringLiteral("&Искать :"));
         QCOMPARE(find->Frame1->title(), QStringLiteral("Искать по тексту :"));
         QCOMPARE(find->optDirection[0]->text(), QStringLiteral("&Вверх"));

@@ -5,6 +5,7 @@
 #include "NotepadFixture.h"
 #include "platform/Units.h"
 
+#include <QDir>
 #include <QStyle>
 
 using namespace npfixture;
@@ -70,6 +71,18 @@ private slots:
             QCOMPARE(image->pos(), QPoint(x, 0));
             QVERIFY(image->isVisible());
         }
+    }
+
+    // The frame's load makes the program's folder the current one.
+    void loadMakesProgramFolderCurrent()
+    {
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(run.path(QString())));
+        QVERIFY(QDir::currentPath() != QDir(QCoreApplication::applicationDirPath()).canonicalPath());
+        openNotepad();
+        const QString current = QDir::currentPath();
+        QDir::setCurrent(before);
+        QCOMPARE(current, QDir(QCoreApplication::applicationDirPath()).canonicalPath());
     }
 
     void newDocumentsTakeSlots()
@@ -215,7 +228,17 @@ private slots:
     void frameAsDesigned()
     {
         frmMDI *frame = openNotepad();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
         QCOMPARE(frame->pos(), QPoint(platform::twips(2355), platform::twips(1875)));
+        // The client area teal, the toolbar strip greyish blue, as they are painted: the
+        // strip at its right end, where no image lies, the area where no document lies.
+        QCOMPARE(frame->mdiArea->background().color(), QColor(0, 128, 128));
+        const QImage strip = frame->picToolbar->grab().toImage();
+        QCOMPARE(strip.pixelColor(strip.width() - 3, strip.height() / 2), QColor(103, 122, 146));
+        closeDocument(1);
+        QCoreApplication::processEvents();
+        const QImage area = frame->mdiArea->viewport()->grab().toImage();
+        QCOMPARE(area.pixelColor(area.width() / 2, area.height() / 2), QColor(0, 128, 128));
         const QList<QPair<QMenu *, QStringList>> expected{
             {frame->mnuFile, {"Новый", "Открыть", "Выход", "", "RecentFile1", "RecentFile2", "RecentFile3", "RecentFile4"}},
             {frame->mnuOptions, {"Покозать кнопки"}},
@@ -409,8 +432,11 @@ private slots:
             if (step == 0) {
                 step = sub->x() - previous.x();
                 QVERIFY(step >= sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub));
-                // Its designed size where the frame leaves room for it.
+                // Its designed size where the frame leaves room for it: a client area of
+                // 7920 x 6315 twips.
                 QCOMPARE(sub->size() == sub->sizeHint(), frameSize.isValid());
+                if (frameSize.isValid())
+                    QCOMPARE(document(slot)->size(), QSize(platform::twips(7920), platform::twips(6315)));
             }
             const QPoint next = previous + QPoint(step, step);
             const QSize nextSize = fitted(sub, next);
@@ -427,27 +453,31 @@ private slots:
         QCOMPARE(frame->activeDocument(), document(last));
     }
 
-    void menusInTheirWindowFont()
+    // The menu bar and every drop-down and submenu in the application's default font,
+    // regular, while a document (in its bold font) is active and while none is.
+    void menusInTheDefaultFont()
     {
         frmMDI *frame = openNotepad();
         frmNotePad *doc = document(1);
-        // A drop-down left to itself would take the application's font.
-        QVERIFY(QApplication::font("QMenu") != doc->font());
-        auto checkBar = [frame](const QFont &font) {
-            QCOMPARE(frame->menuBar->font(), font);
+        QVERIFY(doc->font().bold());
+        QCOMPARE(QApplication::font(), platform::designFont());
+        auto checkBar = [frame] {
+            QCOMPARE(frame->menuBar->font(), QApplication::font());
             for (QAction *title : frame->menuBar->actions()) {
-                QCOMPARE(title->menu()->font(), font);
+                QCOMPARE(title->menu()->font(), QApplication::font());
                 for (QAction *item : title->menu()->actions())
                     if (item->menu())
-                        QCOMPARE(item->menu()->font(), font);
+                        QCOMPARE(item->menu()->font(), QApplication::font());
             }
+            QVERIFY(!frame->menuBar->font().bold());
         };
-        // While a document is active the bar shows its menus, in the document's font.
-        checkBar(doc->font());
+        QCOMPARE(frame->menuBar->actions().constFirst()->menu(), doc->mnuFile);
+        checkBar();
         closeDocument(1);
         QCoreApplication::processEvents();
         QCOMPARE(frame->activeDocument(), nullptr);
-        checkBar(frame->font());
+        QCOMPARE(frame->menuBar->actions().constFirst()->menu(), frame->mnuFile);
+        checkBar();
     }
 
     void minimisedDocumentKeepsTextBoxSize()

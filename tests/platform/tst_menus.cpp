@@ -1,5 +1,5 @@
-// Menus as designed: named bars, drop-downs, submenus, items and separators, the
-// drop-downs in the font of their window's menu bar, and the client area that a window
+// Menus as designed: named bars, drop-downs, submenus, items and separators, all in the
+// application's default font whatever their window's, and the client area that a window
 // keeps under its filled menu bar.
 #include "platform/Menus.h"
 #include "platform/Units.h"
@@ -18,20 +18,25 @@ class TestMenus : public QObject
     Q_OBJECT
 
 private slots:
-    void dropDownsTakeTheWindowFont()
+    // Whatever the window's own font, its menu bar and every drop-down are in the
+    // application's default font, the designed face at 8.25 points, regular.
+    void menusInTheDefaultFont()
     {
+        useDefaultFont();
+        QCOMPARE(QApplication::font(), designFont());
         QWidget window;
-        window.setFont(designFont(8.25, true));
-        // A drop-down left to itself would take the application's font, another one.
-        QVERIFY(QMenu().font() != window.font());
+        window.setFont(designFont(9.75, true));
 
         QMenuBar *bar = makeMenuBar(&window);
         QMenu *file = addMenu(bar, QStringLiteral("mnuFile"), QStringLiteral("&Файл"));
         QMenu *fonts = addSubmenu(file, QStringLiteral("mnuFont"), QStringLiteral("&Шрифт"));
         QWidget other;
-        QMenu *loose = makeMenu(&window, QStringLiteral("mnuEdit"), QStringLiteral("&Правка"), &other);
-        for (const QWidget *w : std::initializer_list<const QWidget *>{bar, file, fonts, loose})
-            QCOMPARE(w->font(), window.font());
+        other.setFont(designFont(12, true, true));
+        QMenu *loose = makeMenu(QStringLiteral("mnuEdit"), QStringLiteral("&Правка"), &other);
+        for (const QWidget *w : std::initializer_list<const QWidget *>{bar, file, fonts, loose}) {
+            QCOMPARE(w->font(), designFont());
+            QVERIFY(!w->font().bold());
+        }
         QCOMPARE(loose->parent(), &other);
 
         QCOMPARE(bar->objectName(), QStringLiteral("menuBar"));

@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <optional>
+
 using namespace fixture;
 using platform::forms;
 
@@ -25,6 +27,25 @@ protected:
             return true;
         ++asked;
         return !refuse;
+    }
+};
+
+// Notes, the first time the main menu hides, whether the closing window was on the
+// screen already (show first, then hide).
+class HideWatch : public QObject
+{
+public:
+    explicit HideWatch(QWidget *menu) { menu->installEventFilter(this); }
+    std::optional<bool> closingShownAtHide;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && !closingShownAtHide) {
+            const auto *closing = forms().loaded(QStringLiteral("FormLoad1"));
+            closingShownAtHide = closing && closing->isVisible();
+        }
+        return QObject::eventFilter(watched, event);
     }
 };
 
@@ -228,12 +249,14 @@ private slots:
         auto *menu = showMenu();
         click(menu->Command1); // a tool left open goes with the program
         forms().show(QStringLiteral("MnuBook"));
+        HideWatch watch(menu);
         if (titleBar)
             menu->close();
         else
             click(menu->Command3);
         QVERIFY(visible("FormLoad1"));
         QVERIFY(!menu->isVisible());
+        QCOMPARE(watch.closingShownAtHide, std::optional<bool>(true));
         QVERIFY(forms().isLoaded(QStringLiteral("MnuBook")));
         QVERIFY(!run.ended);
         QTRY_VERIFY_WITH_TIMEOUT(run.ended, 5000);

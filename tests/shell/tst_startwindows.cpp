@@ -19,14 +19,9 @@ using namespace platform;
 namespace {
 
 using design::blanks;
+using design::control;
 using design::kNone;
 const QString q = QStringLiteral("\"");
-
-QWidget *control(const QString &window, const QString &name)
-{
-    Form *f = forms().form(window);
-    return f ? f->findChild<QWidget *>(name) : nullptr;
-}
 
 // The controls that take the focus with Tab, in order, starting from `first`.
 QStringList tabChain(QWidget *first)
@@ -101,10 +96,7 @@ private slots:
 
     void controls_data()
     {
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("text"); // null: not checked (bound boxes, pictures)
-        QTest::addColumn<QRect>("place");  // twips
+        design::controlColumns();
         const QString none;
         // clang-format off
         QTest::newRow("FormLoad Picture1") << "FormLoad" << "Picture1" << none << QRect(240, 480, 2415, 1935);
@@ -147,28 +139,11 @@ private slots:
             << blanks(2) + "Спасибо за пользование" + blanks(13) + "программой ." << QRect(240, 360, 6255, 1095);
         // clang-format on
     }
-    void controls()
-    {
-        QFETCH(QString, window);
-        QFETCH(QString, name);
-        QFETCH(QString, text);
-        QFETCH(QRect, place);
-        QWidget *w = control(window, name);
-        QVERIFY2(w, qPrintable(name));
-        design::checkPlace(w, place);
-        if (!text.isNull())
-            QCOMPARE(design::textOf(w), text);
-    }
+    void controls() { design::checkControlRow(); }
 
     void looks_data()
     {
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<double>("points");
-        QTest::addColumn<bool>("bold");
-        QTest::addColumn<bool>("italic");
-        QTest::addColumn<qint64>("fore");
-        QTest::addColumn<qint64>("back"); // an opaque back of that colour
+        design::lookColumns();
         // clang-format off
         QTest::newRow("FormLoad Label2") << "FormLoad" << "Label2" << 13.5 << true << false << qint64(0x000000FF) << qint64(0x00C6AB97);
         QTest::newRow("FormLoad Label3") << "FormLoad" << "Label3" << 18.0 << true << false << qint64(0x00FF0000) << qint64(0x00C6AB97);
@@ -184,17 +159,7 @@ private slots:
         QTest::newRow("FormLoad1 Label1") << "FormLoad1" << "Label1" << 24.0 << true << false << qint64(0x00FF0000) << kNone;
         // clang-format on
     }
-    void looks()
-    {
-        QFETCH(QString, window);
-        QFETCH(QString, name);
-        QFETCH(double, points);
-        QFETCH(bool, bold);
-        QFETCH(bool, italic);
-        QFETCH(qint64, fore);
-        QFETCH(qint64, back);
-        design::checkLook(control(window, name), points, bold, italic, fore, back);
-    }
+    void looks() { design::checkLookRow(); }
 
     void pictures_data()
     {
