@@ -39,7 +39,8 @@ int main(int argc, char *argv[])
         return 1;
     const int rc = QApplication::exec();
     // Whatever ended the loop, the data controls write what is still pending, and then
-    // every window goes.
+    // every window goes, and then the threads that painted for them.
     platform::forms().closeDown();
+    platform::endPoolThreads();
     return rc;
 }

@@ -5,16 +5,21 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSocketNotifier>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -502,6 +507,39 @@ void guardProcess()
         qWarning("core dumps stay on: %s", strerror(errno));
     if (::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0)
         qWarning("the program stays dumpable: %s", strerror(errno));
+}
+
+// --- the end of the pool's threads -----------------------------------------
+
+namespace {
+
+// Whether the system still lists a thread of this process under the name Qt gives
+// the threads of its pools.
+bool aPooledThreadIsLeft()
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task) + QStringLiteral("/comm"));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Thread (pooled)")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool endPoolThreads(QDeadlineTimer deadline)
+{
+    // Qt's own wait ends with the threads' run, not with the threads: each is let go to
+    // finish on its own, and is gone only when the system no longer lists it.
+    if (!QThreadPool::globalInstance()->waitForDone(int(qMin<qint64>(deadline.remainingTime(), INT_MAX))))
+        return false;
+    while (aPooledThreadIsLeft()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(1);
+    }
+    return true;
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 // Forms runtime services: the program's windows by name, loaded on first use,
 // shown modeless without an owner, hidden with their state, unloaded through
 // QueryUnload/Unload; the end of the program when no window is loaded any more.
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -236,5 +237,12 @@ void endOnTerminationSignals();
 // fails rather than ending the program (SIGXFSZ ignored), and no core dump of its
 // memory, which holds passwords, is written (RLIMIT_CORE 0, not dumpable).
 void guardProcess();
+
+// Ends the threads of Qt's global pool, which painting uses to convert and scale big
+// images, and waits until the system has none of them left: Qt lets a pooled thread go
+// while it is still finishing, so a process that ends right after would leave it
+// running, with what it holds. Call at the program's end, after the last paint.
+// False when some thread was still there at the deadline.
+bool endPoolThreads(QDeadlineTimer deadline = QDeadlineTimer(10000));
 
 } // namespace platform

@@ -16,7 +16,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
 
@@ -925,6 +928,32 @@ private slots:
         QCOMPARE(g_log, QStringList{QStringLiteral("END")});
         QCOMPARE(sqlitefile::value(g_database, QStringLiteral("SELECT name FROM address")).toString(),
                  QStringLiteral("Typed before the kill"));
+    }
+
+    // Painting leaves threads in Qt's global pool. At the program's end they go, and the
+    // end waits until the system has none of them left, not only until Qt has let them
+    // go: here one holds on in its thread's own end, past Qt's wait.
+    void poolThreadsAreGoneAtTheEnd()
+    {
+        static QSemaphore letGo;
+        static std::atomic<bool> gone {false};
+        struct Lingering {
+            ~Lingering()
+            {
+                letGo.acquire();
+                gone = true;
+            }
+        };
+        QThreadPool::globalInstance()->start([] { thread_local Lingering lingering; });
+        auto release = qScopeGuard([] { letGo.release(); }); // should a check fail
+        QThreadPool::globalInstance()->waitForDone(); // Qt is done with its thread
+
+        QVERIFY(!endPoolThreads(QDeadlineTimer(100)));
+        QVERIFY(!gone);
+        release.dismiss();
+        letGo.release();
+        QVERIFY(endPoolThreads(QDeadlineTimer(60000)));
+        QVERIFY(gone);
     }
 
     void enterAndEsc_data()
