@@ -23,6 +23,28 @@ inline bool isEditorBreak(char16_t c)
     return c == 0x2029 || c == 0xFDD0 || c == 0xFDD1;
 }
 
+// The characters that begin a line in the editor: CR and LF (a CR LF counts once), the
+// breaks of the editor's own, and the line separator, which breaks a line inside its
+// block and costs about as much as a block.
+inline bool isLineChar(char16_t c)
+{
+    return c == u'\n' || c == u'\r' || c == 0x2028 || isEditorBreak(c);
+}
+
+// Every character for which isLineChar() holds, CR and LF first.
+inline const std::vector<char16_t> &lineChars()
+{
+    static const std::vector<char16_t> chars = [] {
+        std::vector<char16_t> out {u'\r', u'\n'};
+        for (char32_t c = 0; c <= 0xFFFF; ++c) {
+            if (isLineChar(char16_t(c)) && c != u'\r' && c != u'\n')
+                out.push_back(char16_t(c));
+        }
+        return out;
+    }();
+    return chars;
+}
+
 class BreakIndex
 {
 public:

@@ -1,12 +1,15 @@
 #include "notepad/CodePage.h"
 
+#include "notepad/BreakIndex.h"
 #include "platform/Settings.h"
 
 #include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <mutex>
+#include <optional>
 
 namespace notepad {
 
@@ -80,6 +83,7 @@ CodePage::CodePage(const QString &name)
     }
     if (!single) {
         m_toByte.fill(-1);
+        findBreakBytes();
         return;
     }
     for (int b = 0; b < 256; ++b) {
@@ -92,6 +96,41 @@ CodePage::CodePage(const QString &name)
         m_toByte[c] = std::int16_t(b);
     }
     m_singleByte = true;
+    findBreakBytes();
+}
+
+void CodePage::findBreakBytes()
+{
+    // Where the bytes of a break are that one character wherever they are found: every
+    // byte of a single-byte code page, every character of UTF-8, each code unit of a
+    // UTF-16 or UTF-32 of a fixed byte order. Elsewhere only CR and LF, when no other
+    // character has their bytes. A UTF-16 that reads its order from the file is read
+    // whole.
+    const std::optional<QStringConverter::Encoding> known = QStringConverter::encodingForName(m_latin1.constData());
+    const auto is = [&known](std::initializer_list<QStringConverter::Encoding> encodings) {
+        return known && std::find(encodings.begin(), encodings.end(), *known) != encodings.end();
+    };
+    if (is({QStringConverter::Utf16LE, QStringConverter::Utf16BE}))
+        m_breakUnit = 2;
+    else if (is({QStringConverter::Utf32LE, QStringConverter::Utf32BE}))
+        m_breakUnit = 4;
+    else if (!m_singleByte && !is({QStringConverter::Utf8}) && !m_asciiBreaks)
+        return;
+    const bool allBreaks = m_singleByte || m_breakUnit > 1 || is({QStringConverter::Utf8});
+    for (const char16_t c : lineChars()) {
+        QByteArray bytes;
+        qsizetype bad = -1;
+        const bool whole = encode(QStringView(&c, 1), &bytes, &bad) && (m_breakUnit == 1 || bytes.size() == m_breakUnit);
+        if (c == u'\r' || c == u'\n') {
+            if (!whole) { // no cutting without both
+                m_breakBytes.clear();
+                return;
+            }
+        } else if (!whole || !allBreaks) {
+            continue;
+        }
+        m_breakBytes.push_back(bytes);
+    }
 }
 
 std::shared_ptr<const CodePage> CodePage::forName(const QString &name)

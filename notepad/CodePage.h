@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace notepad {
 
@@ -31,6 +32,12 @@ public:
     // Whether CR and LF are the bytes 0x0D and 0x0A, never part of another character,
     // so that text can be cut after them.
     bool hasAsciiBreaks() const { return m_asciiBreaks; }
+    // The bytes of the characters that begin a line in the notepad, where text may be
+    // cut after them: each found at a multiple of breakUnit() bytes from the start of
+    // the text is that one character, never part of another. CR and LF come first, when
+    // they are found at all; none when no break can be told in bytes.
+    const std::vector<QByteArray> &breakBytes() const { return m_breakBytes; }
+    qsizetype breakUnit() const { return m_breakUnit; }
 
     // The text of the bytes: one character per byte in a single-byte code page. For a
     // multi-byte code page, *exact (when given) tells whether encoding the text gives
@@ -47,12 +54,15 @@ public:
 private:
     explicit CodePage(const QString &name);
     QStringDecoder::Flags decoderFlags(QByteArrayView bytes) const;
+    void findBreakBytes();
 
     QString m_name;
     QByteArray m_latin1;
     bool m_valid = false;
     bool m_singleByte = false;
     bool m_asciiBreaks = false;
+    std::vector<QByteArray> m_breakBytes;
+    qsizetype m_breakUnit = 1;
     std::array<char16_t, 256> m_toChar {};
     std::array<std::int16_t, 65536> m_toByte {};
 };

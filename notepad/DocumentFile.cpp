@@ -52,14 +52,6 @@ QByteArray encoded(const CodePage &codePage, QStringView text)
     return bytes;
 }
 
-// The characters that begin a line in the editor: CR and LF (a CR LF counts once), the
-// breaks of the editor's own, and the line separator, which breaks a line inside its
-// block and costs about as much as a block.
-bool isLineChar(char16_t c)
-{
-    return c == u'\n' || c == u'\r' || c == 0x2028 || isEditorBreak(c);
-}
-
 // The line breaks of the text before index i: CR LF counts once.
 qsizetype breaksBefore(QStringView text, qsizetype i)
 {
@@ -104,15 +96,7 @@ qint64 lineCount(QByteArrayView bytes, const CodePage &codePage)
             for (const char *at = begin; (at = static_cast<const char *>(std::memchr(at, byte, size_t(end - at)))) != nullptr; ++at)
                 found(at);
         };
-        static const std::vector<char16_t> lineChars = [] {
-            std::vector<char16_t> chars;
-            for (char32_t c = 0; c <= 0xFFFF; ++c) {
-                if (isLineChar(char16_t(c)))
-                    chars.push_back(char16_t(c));
-            }
-            return chars;
-        }();
-        for (const char16_t c : lineChars) {
+        for (const char16_t c : lineChars()) {
             const QByteArray byte = encoded(codePage, QStringView(&c, 1));
             if (byte.size() == 1)
                 scan(byte.at(0), [&](const char *) { ++breaks; });

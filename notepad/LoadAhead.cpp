@@ -2,6 +2,9 @@
 
 #include "notepad/DocumentFile.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <system_error>
 
 namespace notepad {
@@ -98,12 +101,38 @@ TextCopy LoadAhead::takeCopy()
     return std::move(m_copy);
 }
 
-LoadPiece LoadAhead::make(qsizetype size)
+qsizetype LoadAhead::pieceEnd(qsizetype size) const
 {
     // A piece ends after a line break (never between the CR and the LF of one) or at
-    // the end of the file; a code page whose breaks are no single bytes is read whole.
-    const qsizetype end = m_codePage->hasAsciiBreaks() ? sliceEnd(m_bytes.constData(), m_bytes.size(), m_next, size)
-                                                        : m_bytes.size();
+    // the end of the file; a code page whose breaks cannot be told in bytes is read
+    // whole. The last byte of each break sorts out most places at once.
+    const std::vector<QByteArray> &breaks = m_codePage->breakBytes();
+    if (breaks.empty())
+        return m_bytes.size();
+    std::array<bool, 256> last {};
+    for (const QByteArray &b : breaks)
+        last[uchar(b.back())] = true;
+    const char *data = m_bytes.constData();
+    const qsizetype total = m_bytes.size();
+    const qsizetype next = m_next;
+    const auto endsWith = [data, next](qsizetype i, const QByteArray &b) {
+        return i - b.size() >= next && std::memcmp(data + i - b.size(), b.constData(), size_t(b.size())) == 0;
+    };
+    const auto breakBefore = [&](qsizetype i) {
+        return last[uchar(data[i - 1])]
+               && std::any_of(breaks.cbegin(), breaks.cend(), [&](const QByteArray &b) { return endsWith(i, b); });
+    };
+    const QByteArray &cr = breaks[0];
+    const QByteArray &lf = breaks[1];
+    const auto lfAfterCr = [&](qsizetype i) {
+        return endsWith(i, cr) && i + lf.size() <= total && QByteArrayView(data + i, lf.size()) == lf ? lf.size() : 0;
+    };
+    return sliceEnd(total, next, size, m_codePage->breakUnit(), breakBefore, lfAfterCr);
+}
+
+LoadPiece LoadAhead::make(qsizetype size)
+{
+    const qsizetype end = pieceEnd(size);
     LoadPiece piece;
     bool exact = true;
     piece.text = m_codePage->decode(QByteArrayView(m_bytes).sliced(m_next, end - m_next), &exact);

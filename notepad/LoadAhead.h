@@ -20,27 +20,39 @@
 
 namespace notepad {
 
-// Where a slice of `size` from `next` ends: after the last line break within the size
-// (never between the CR and the LF of one), after the first break beyond it when a line
-// is longer than the size, or at the end. A slice never ends inside a line, so no
-// character of a multi-byte code page is cut in two.
-template <typename Char>
-qsizetype sliceEnd(const Char *data, qsizetype total, qsizetype next, qsizetype size)
+// Where a slice of `size` from `next` ends in a text of `total` units: after the last
+// line break within the size (never between the CR and the LF of one), after the first
+// break beyond it when a line is longer than the size, or at the end. A slice never
+// ends inside a line, so no character is cut in two. breakBefore(i) tells whether a
+// break ends just before index i, lfAfterCr(i) the length of the LF at i when that
+// break is a CR (else 0); slices end only at multiples of `unit` past `next`.
+template <typename BreakBefore, typename LfAfterCr>
+qsizetype sliceEnd(qsizetype total, qsizetype next, qsizetype size, qsizetype unit, BreakBefore breakBefore,
+                   LfAfterCr lfAfterCr)
 {
-    const auto isBreak = [data](qsizetype i) { return data[i] == Char('\n') || data[i] == Char('\r'); };
-    if (size >= total - next)
+    const qsizetype step = qMax(unit, size - size % unit);
+    if (step >= total - next)
         return total;
-    qsizetype end = next + qMax(qsizetype(1), size);
-    while (end > next && !isBreak(end - 1))
-        --end;
+    qsizetype end = next + step;
+    while (end > next && !breakBefore(end))
+        end -= unit;
     if (end == next) { // a line longer than the slice goes whole
-        end = next + qMax(qsizetype(1), size);
-        while (end < total && !isBreak(end - 1))
-            ++end;
+        end = next + step;
+        while (end < total && !breakBefore(end))
+            end += unit;
+        end = qMin(end, total);
     }
-    if (end < total && data[end - 1] == Char('\r') && data[end] == Char('\n'))
-        ++end;
+    if (end < total)
+        end += lfAfterCr(end);
     return end;
+}
+
+// The same in the editor's text: every character for which isLineChar() holds ends a line.
+inline qsizetype sliceEnd(const char16_t *data, qsizetype total, qsizetype next, qsizetype size)
+{
+    return sliceEnd(
+        total, next, size, 1, [data](qsizetype i) { return isLineChar(data[i - 1]); },
+        [data](qsizetype i) { return data[i - 1] == u'\r' && data[i] == u'\n' ? 1 : 0; });
 }
 
 // One piece of the file, made ready.
@@ -75,6 +87,7 @@ public:
 
 private:
     LoadPiece make(qsizetype size);
+    qsizetype pieceEnd(qsizetype size) const;
     void run(qsizetype size);
 
     // The making's own state: the pieces are made one after another.

@@ -125,6 +125,81 @@ private slots:
         }
     }
 
+    // Lines broken only by the characters that the editor also takes as breaks come in
+    // pieces like any other lines: each piece ends after one of them, whole.
+    void separatedLinesComeInPieces_data()
+    {
+        QTest::addColumn<QString>("codePage");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("copyBreak"); // the separator in the search copy
+        QTest::addColumn<QString>("warning");
+        const QString becomes = QStringLiteral("The character U+%1 in line 1 becomes a line break in the notepad: "
+                                               "saving the file would change it.");
+        QTest::newRow("UTF-8, paragraph separators") << "UTF-8" << QStringLiteral("\u2029") << "\r\n" << becomes.arg("2029");
+        QTest::newRow("UTF-16LE, paragraph separators") << "UTF-16LE" << QStringLiteral("\u2029") << "\r\n" << becomes.arg("2029");
+        QTest::newRow("UTF-16BE, the editor's own breaks") << "UTF-16BE" << QStringLiteral("\uFDD0") << "\r\n" << becomes.arg("FDD0");
+        QTest::newRow("UTF-8, line separators") << "UTF-8" << QStringLiteral("\u2028") << QStringLiteral("\u2028") << QString();
+        QTest::newRow("UTF-16LE, line separators") << "UTF-16LE" << QStringLiteral("\u2028") << QStringLiteral("\u2028") << QString();
+        QTest::newRow("UTF-32LE, line separators") << "UTF-32LE" << QStringLiteral("\u2028") << QStringLiteral("\u2028") << QString();
+    }
+    void separatedLinesComeInPieces()
+    {
+        QFETCH(QString, codePage);
+        QFETCH(QString, separator);
+        QFETCH(QString, copyBreak);
+        QFETCH(QString, warning);
+        // U+2900 U+0020 and U+00FD U+D000 hold the bytes of U+2029 (UTF-16LE) and of
+        // U+FDD0 (UTF-16BE) across two characters.
+        QString text;
+        for (int i = 0; i < 3000; ++i)
+            text += QStringLiteral("строка \u2900 \u00FD\uD000 ") + QString::number(i) + separator;
+        text += QStringLiteral("end");
+        const auto cp = CodePage::forName(codePage);
+        QByteArray bytes;
+        qsizetype bad = -1;
+        QVERIFY(cp->encode(text, &bytes, &bad));
+        LoadAhead ahead(bytes, cp);
+        // Sizes that fall inside a separator's bytes.
+        QStringList pieces {ahead.first(1001).text};
+        ahead.start(997, 2);
+        while (std::optional<LoadPiece> piece = ahead.take())
+            pieces.append(piece->text);
+        QVERIFY(pieces.size() > 20);
+        for (qsizetype i = 0; i + 1 < pieces.size(); ++i)
+            QVERIFY2(pieces[i].endsWith(separator), qPrintable(pieces[i].right(20)));
+        QCOMPARE(pieces.join(QString()), text);
+        QCOMPARE(ahead.takeCopy().toString(), QString(text).replace(separator, copyBreak));
+
+        LoadAhead again(bytes, cp);
+        const Taken all = takeAll(again, 1001, 997, false);
+        QCOMPARE(all.text, text);
+        QCOMPARE(all.warnings, warning.isEmpty() ? QStringList() : QStringList {warning});
+    }
+
+    // The editor's own text is cut the same way: after any character that begins a
+    // line, never between a CR and its LF, a line longer than the size whole.
+    void editorSlicesEndAfterEveryBreak_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<QList<qsizetype>>("ends");
+        QTest::newRow("paragraph separators") << QStringLiteral("ab\u2029cd\u2029ef") << qsizetype(4) << QList<qsizetype> {3, 6, 8};
+        QTest::newRow("line separators") << QStringLiteral("ab\u2028cd\u2028ef") << qsizetype(4) << QList<qsizetype> {3, 6, 8};
+        QTest::newRow("the editor's own breaks") << QStringLiteral("a\uFDD0b\uFDD1c") << qsizetype(2) << QList<qsizetype> {2, 4, 5};
+        QTest::newRow("mixed, CR LF whole") << QStringLiteral("a\r\nb\u2029c\nd") << qsizetype(2) << QList<qsizetype> {3, 5, 7, 8};
+        QTest::newRow("a line longer than the size") << QStringLiteral("abcdef\u2029g") << qsizetype(2) << QList<qsizetype> {7, 8};
+    }
+    void editorSlicesEndAfterEveryBreak()
+    {
+        QFETCH(QString, text);
+        QFETCH(qsizetype, size);
+        QFETCH(QList<qsizetype>, ends);
+        QList<qsizetype> got;
+        for (qsizetype next = 0; next < text.size(); next = got.back())
+            got.append(sliceEnd(reinterpret_cast<const char16_t *>(text.constData()), text.size(), next, size));
+        QCOMPARE(got, ends);
+    }
+
     void manyPiecesInOrder()
     {
         // Pieces far smaller than the file, two at most waiting: every piece comes, in

@@ -322,6 +322,44 @@ private slots:
         QCOMPARE(saved(box), bytes);
     }
 
+    // A big file whose lines are broken only by characters the editor also takes as
+    // breaks comes in progressively too, its text whole.
+    void separatedLinesLoadProgressively_data()
+    {
+        QTest::addColumn<QString>("codePage");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("savedBreak");
+        QTest::newRow("UTF-8, paragraph separators") << "UTF-8" << QStringLiteral("\u2029") << "\r\n";
+        QTest::newRow("UTF-16LE, paragraph separators") << "UTF-16LE" << QStringLiteral("\u2029") << "\r\n";
+        QTest::newRow("UTF-16LE, line separators") << "UTF-16LE" << QStringLiteral("\u2028") << QStringLiteral("\u2028");
+    }
+    void separatedLinesLoadProgressively()
+    {
+        QFETCH(QString, codePage);
+        QFETCH(QString, separator);
+        QFETCH(QString, savedBreak);
+        setCodePage(codePage);
+        const auto cp = CodePage::forName(codePage);
+        QString text;
+        for (int i = 0; i < 100000; ++i)
+            text += QStringLiteral("строка ") + QString::number(i) + separator;
+        QByteArray bytes;
+        qsizetype bad = -1;
+        QVERIFY(cp->encode(text, &bytes, &bad));
+        TextBox box;
+        QSignalSpy loaded(&box, &TextBox::loaded);
+        QString error;
+        QVERIFY(box.loadFile(write(QStringLiteral("separated.txt"), bytes), &error));
+        QVERIFY(box.isLoading());
+        QVERIFY(box.document()->characterCount() < text.size());
+        QVERIFY(loaded.wait(20000));
+        const QString stored = QString(text).replace(separator, savedBreak);
+        QCOMPARE(box.characters().toString(), stored);
+        QByteArray expected;
+        QVERIFY(cp->encode(stored, &expected, &bad));
+        QCOMPARE(saved(box), expected);
+    }
+
     void callsDuringALoadSeeTheWholeText()
     {
         const QByteArray bytes = lines(2 << 20, {"\r\n", "\n"}, 7);
