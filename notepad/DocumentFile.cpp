@@ -4,18 +4,10 @@
 #include "platform/AtomicFile.h"
 #include "platform/RegularFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <vector>
 
 namespace notepad::DocumentFile {
@@ -42,14 +34,6 @@ QString cantOpen(const QString &path)
 QString cantSave(const QString &path, const QString &reason)
 {
     return QStringLiteral("Can't save file: %1\n%2").arg(path, reason);
-}
-
-QByteArray encoded(const CodePage &codePage, QStringView text)
-{
-    QByteArray bytes;
-    qsizetype bad = -1;
-    codePage.encode(text, &bytes, &bad);
-    return bytes;
 }
 
 // The line breaks of the text before index i: CR LF counts once.
@@ -86,24 +70,21 @@ qint64 lineCount(QByteArrayView bytes, const CodePage &codePage)
         return 1;
     qint64 breaks = 0;
     if (codePage.isSingleByte()) {
-        // A break is one byte: each is counted by the library's scans, and a CR LF,
-        // found from the CRs alone, counts once.
-        const QByteArray lf = encoded(codePage, u"\n");
-        const QByteArray cr = encoded(codePage, u"\r");
+        // A break is one byte (the code page's break bytes, CR and LF first): each is
+        // counted by the library's scans, and a CR LF, found from the CRs alone, counts once.
+        const std::vector<QByteArray> &breakBytes = codePage.breakBytes();
         const char *const begin = bytes.data();
         const char *const end = begin + bytes.size();
         const auto scan = [&](char byte, auto &&found) {
             for (const char *at = begin; (at = static_cast<const char *>(std::memchr(at, byte, size_t(end - at)))) != nullptr; ++at)
                 found(at);
         };
-        for (const char16_t c : lineChars()) {
-            const QByteArray byte = encoded(codePage, QStringView(&c, 1));
-            if (byte.size() == 1)
-                scan(byte.at(0), [&](const char *) { ++breaks; });
-        }
-        if (lf.size() == 1 && cr.size() == 1) {
-            scan(cr.at(0), [&](const char *at) {
-                if (at + 1 != end && at[1] == lf.at(0))
+        for (const QByteArray &byte : breakBytes)
+            scan(byte.at(0), [&](const char *) { ++breaks; });
+        if (breakBytes.size() >= 2) {
+            const char lf = breakBytes[1].at(0);
+            scan(breakBytes[0].at(0), [&](const char *at) {
+                if (at + 1 != end && at[1] == lf)
                     --breaks;
             });
         }
